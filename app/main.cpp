@@ -1,0 +1,128 @@
+// roadwend: the game's executable.
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Assets.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Persistence.hpp"
+#include "engine/core/Tasks.hpp"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: roadwend [options]\n"
+    "  --headless        run without a window, sound or devices (simulated clock)\n"
+    "  --data-dir DIR    keep the save data and preferences in DIR\n"
+    "  --scene N         start in the scene with build index N (default 0)\n"
+    "  --frames N        length of a headless run in frames\n"
+    "  --seconds S       length of a run in seconds (simulated when headless)\n"
+    "  --help            show this text\n";
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    int scene = 0;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+};
+
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+// Returns an exit code when the program should stop at once.
+std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "roadwend: option %.*s needs a value\n", static_cast<int>(name.size()), name.data());
+                return std::nullopt;
+            }
+            return std::string_view(argv[++i]);
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--data-dir") {
+            auto v = value(a);
+            if (!v) return 2;
+            o.dataDir = std::string(*v);
+        } else if (a == "--scene") {
+            auto v = value(a);
+            if (!v) return 2;
+            if (!ParseNumber(*v, o.scene) || o.scene < 0) {
+                std::fprintf(stderr, "roadwend: --scene expects a build index (0 or more), got '%s'\n", std::string(*v).c_str());
+                return 2;
+            }
+        } else if (a == "--frames") {
+            auto v = value(a);
+            if (!v) return 2;
+            long long n = 0;
+            if (!ParseNumber(*v, n) || n < 0) {
+                std::fprintf(stderr, "roadwend: --frames expects a whole number of frames, got '%s'\n", std::string(*v).c_str());
+                return 2;
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            auto v = value(a);
+            if (!v) return 2;
+            double s = 0;
+            if (!ParseNumber(*v, s) || !(s >= 0)) {
+                std::fprintf(stderr, "roadwend: --seconds expects a number of seconds, got '%s'\n", std::string(*v).c_str());
+                return 2;
+            }
+            o.seconds = s;
+        } else {
+            std::fprintf(stderr, "roadwend: unknown option '%s' (try --help)\n", argv[i]);
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opts;
+    if (auto code = ParseArgs(argc, argv, opts)) return *code;
+
+    if (!opts.dataDir.empty()) rw::DataDir::Set(opts.dataDir);
+    if (auto err = rw::SceneManager::CheckScene(opts.scene)) {
+        std::fprintf(stderr, "roadwend: cannot load scene: %s\n", err->c_str());
+        return 2;
+    }
+
+    if (!opts.headless) {
+        // The windowed front end arrives with the renderer; until then every run is headless.
+        std::fprintf(stderr, "roadwend: no window support in this build; running headless\n");
+        opts.headless = true;
+    }
+
+    int code = 0;
+    {
+        rw::EngineConfig config;
+        config.headless = opts.headless;
+        rw::Engine engine(config);
+        if (!rw::SceneManager::LoadScene(opts.scene)) {
+            code = 2;
+        } else {
+            rw::Log::Info("Scene \"" + rw::SceneManager::activeSceneName() + "\" loaded");
+            if (opts.frames) engine.RunFrames(static_cast<uint64_t>(*opts.frames));
+            else engine.Run(opts.seconds ? *opts.seconds : -1);
+            rw::Log::Info("Ran " + std::to_string(rw::Time::frameCount()) + " frames");
+        }
+    }
+    rw::ThreadPool::Shared().Shutdown();
+    return code;
+}

@@ -1,0 +1,37 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# rw_library(<name> <dir> DEPS <targets...>): a static library of every .cpp in <dir>.
+# Libraries register their types from static initialisers, so users link them
+# whole (rw_link_whole).
+function(rw_library name dir)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# Link libraries whole so that their self-registering type tables are kept.
+function(rw_link_whole target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# rw_test(<name> SOURCES <files...> LIBS <libs...> [WINDOW]): a GoogleTest binary
+# whose tests ctest lists one by one. WINDOW tests run under xvfb-run.
+function(rw_test name)
+  cmake_parse_arguments(ARG "WINDOW" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  rw_link_whole(${name} ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE ROADWEND_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
+  if(ARG_WINDOW)
+    find_program(XVFB_RUN xvfb-run REQUIRED)
+    add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS window)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "ROADWEND_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+  endif()
+endfunction()

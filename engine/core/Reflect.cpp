@@ -1,0 +1,270 @@
+#include "engine/core/Reflect.hpp"
+
+#include <mutex>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
+
+namespace rw {
+
+namespace {
+std::mutex& RegistryMutex() {
+    static std::mutex m;
+    return m;
+}
+std::unordered_map<std::string, const TypeInfo*>& Registry() {
+    static std::unordered_map<std::string, const TypeInfo*> r;
+    return r;
+}
+
+std::string Describe(const Json& j) {
+    std::string s = j.dump();
+    if (s.size() > 40) s = s.substr(0, 37) + "...";
+    return s;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// LoadContext
+
+std::string LoadContext::KeyPath() const {
+    std::string out;
+    for (const auto& p : path_) {
+        if (!out.empty() && p[0] != '[') out += '.';
+        out += p;
+    }
+    return out;
+}
+
+void LoadContext::Expected(std::string_view what, const Json& got) {
+    ++warnings_;
+    Log::Warning(file_ + ": key '" + KeyPath() + "': expected " + std::string(what) + ", got " + Describe(got) +
+                 "; using the default");
+}
+
+void LoadContext::Warn(std::string_view message) {
+    ++warnings_;
+    const std::string key = KeyPath();
+    Log::Warning(file_ + (key.empty() ? "" : ": key '" + key + "'") + ": " + std::string(message));
+}
+
+// ---------------------------------------------------------------------------
+// TypeInfo
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+int TypeInfo::Order() const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t->executionOrderSet) return t->executionOrder;
+    return 0;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& f : t->fields)
+            if (f.name == n) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view n, const TypeInfo** owner) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& m : t->methods)
+            if (m.name == n) {
+                if (owner) *owner = t;
+                return &m;
+            }
+    return nullptr;
+}
+
+void TypeInfo::ReadFields(Object& obj, const Json& json, LoadContext& ctx, const std::vector<std::string_view>& reserved) const {
+    if (!json.is_object()) {
+        ctx.Expected("an object", json);
+        return;
+    }
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string& key = it.key();
+        bool skip = key.starts_with("$") || key == "comment";
+        for (auto r : reserved) skip = skip || key == r;
+        if (skip) continue;
+        const TypeInfo* owner = nullptr;
+        const FieldInfo* field = nullptr;
+        for (const TypeInfo* t = this; t && !field; t = t->base)
+            for (const auto& f : t->fields)
+                if (f.name == key) { field = &f; owner = t; break; }
+        ctx.Push(key);
+        if (!field) {
+            ctx.Warn("unknown field of " + name + ", ignored");
+        } else {
+            field->read(owner->cast(&obj), it.value(), ctx);
+        }
+        ctx.Pop();
+    }
+}
+
+Json TypeInfo::WriteFields(const Object& obj, SaveContext& ctx) const {
+    Json out = Json::object();
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const TypeInfo* t = *it;
+        if (t->fields.empty()) continue;
+        const void* self = t->cast(const_cast<Object*>(&obj));
+        for (const auto& f : t->fields) out[f.name] = f.write(self, ctx);
+    }
+    return out;
+}
+
+const TypeInfo* TypeInfo::Find(std::string_view name) {
+    std::lock_guard lock(RegistryMutex());
+    auto it = Registry().find(std::string(name));
+    return it == Registry().end() ? nullptr : it->second;
+}
+
+void TypeInfo::Register(const TypeInfo& type) {
+    std::lock_guard lock(RegistryMutex());
+    Registry()[type.name] = &type;
+}
+
+// ---------------------------------------------------------------------------
+// Codecs
+
+namespace detail {
+
+bool ReadFloats(const Json& j, float* out, int n, const char* letters, LoadContext& ctx) {
+    const std::string what = "an array of " + std::to_string(n) + " numbers";
+    if (j.is_array()) {
+        if (static_cast<int>(j.size()) != n) { ctx.Expected(what, j); return false; }
+        for (int i = 0; i < n; ++i)
+            if (!j[static_cast<size_t>(i)].is_number()) { ctx.Expected(what, j); return false; }
+        for (int i = 0; i < n; ++i) out[i] = j[static_cast<size_t>(i)].get<float>();
+        return true;
+    }
+    if (j.is_object()) {
+        float tmp[4] = {0, 0, 0, 0};
+        for (int i = 0; i < n; ++i) {
+            const std::string k(1, letters[i]);
+            if (!j.contains(k) || !j[k].is_number()) { ctx.Expected(what, j); return false; }
+            tmp[i] = j[k].get<float>();
+        }
+        for (int i = 0; i < n; ++i) out[i] = tmp[i];
+        return true;
+    }
+    if (n == 1 && j.is_number()) { out[0] = j.get<float>(); return true; }
+    ctx.Expected(what, j);
+    return false;
+}
+
+void ReadStruct(void* self, const std::vector<FieldInfo>& fields, const Json& j, LoadContext& ctx) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key().starts_with("$") || it.key() == "comment") continue;
+        const FieldInfo* field = nullptr;
+        for (const auto& f : fields)
+            if (f.name == it.key()) { field = &f; break; }
+        ctx.Push(it.key());
+        if (field) field->read(self, it.value(), ctx);
+        else ctx.Warn("unknown field, ignored");
+        ctx.Pop();
+    }
+}
+
+Json WriteStruct(const void* self, const std::vector<FieldInfo>& fields, SaveContext& ctx) {
+    Json out = Json::object();
+    for (const auto& f : fields) out[f.name] = f.write(self, ctx);
+    return out;
+}
+
+void BadMethodArgument(std::string_view method, const std::any& arg) {
+    Log::Warning("Method " + std::string(method) + " called with an argument of the wrong type (" + arg.type().name() + ")");
+}
+
+void ReadRef(const Json& j, LoadContext& ctx, const TypeInfo* wantType, std::function<void(Object*)> assign) {
+    if (j.is_null()) { assign(nullptr); return; }
+    if (!j.is_string()) { ctx.Expected("a reference path (string) or null", j); return; }
+    const std::string path = j.get<std::string>();
+    if (path.starts_with("#ext:") && ctx.externals) {
+        auto it = ctx.externals->find(path);
+        if (it != ctx.externals->end()) {
+            auto locked = it->second.lock();
+            assign(locked.get());
+        }
+        return;
+    }
+    ctx.pendingRefs.push_back({std::move(assign), path, wantType, ctx.KeyPath()});
+}
+
+Json WriteRef(const Object* target, SaveContext& ctx) {
+    if (!target) return nullptr;
+    std::string p = ctx.PathOf(target);
+    if (!p.empty()) return p;
+    if (!ctx.externals) return nullptr;
+    const std::string key = "#ext:" + std::to_string(target->InstanceId());
+    (*ctx.externals)[key] = const_cast<Object*>(target)->weak_from_this();
+    return key;
+}
+
+}  // namespace detail
+
+std::string SaveContext::PathOf(const Object* target) const {
+    if (!root || !target) return {};
+    const SceneObject* obj = dynamic_cast<const SceneObject*>(target);
+    const Component* comp = dynamic_cast<const Component*>(target);
+    if (comp) obj = comp->objectPtr();
+    if (!obj) return {};
+    std::vector<std::string> parts;
+    const SceneObject* o = obj;
+    while (o && o != root) {
+        parts.push_back(o->name());
+        o = o->parent();
+    }
+    if (o != root) return {};
+    std::string path = parts.empty() ? "." : "";
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += *it;
+    }
+    if (comp) path += ":" + comp->Type().name;
+    return path;
+}
+
+bool Codec<glm::quat>::Read(const Json& j, glm::quat& q, LoadContext& ctx) {
+    if (j.is_array() && j.size() == 3) {
+        float e[3];
+        if (!detail::ReadFloats(j, e, 3, "xyz", ctx)) return false;
+        q = Mathf::Euler(glm::vec3(e[0], e[1], e[2]));
+        return true;
+    }
+    float v[4];
+    if (!detail::ReadFloats(j, v, 4, "xyzw", ctx)) return false;
+    q = glm::normalize(glm::quat(v[3], v[0], v[1], v[2]));
+    return true;
+}
+
+Json Codec<glm::quat>::Write(const glm::quat& q, SaveContext&) { return Json::array({q.x, q.y, q.z, q.w}); }
+
+bool Codec<AnimationCurve>::Read(const Json& j, AnimationCurve& c, LoadContext& ctx) {
+    const Json* keys = &j;
+    if (j.is_object() && j.contains("keys")) keys = &j["keys"];
+    if (!keys->is_array()) { ctx.Expected("an array of [time, value] keys", j); return false; }
+    AnimationCurve out;
+    for (const auto& k : *keys) {
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4)) { ctx.Expected("a key [time, value] or [time, value, in, out]", k); return false; }
+        for (const auto& n : k)
+            if (!n.is_number()) { ctx.Expected("numbers in a curve key", k); return false; }
+        if (k.size() == 2) out.AddKey(k[0].get<float>(), k[1].get<float>());
+        else out.AddKey(Keyframe{k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>()});
+    }
+    c = std::move(out);
+    return true;
+}
+
+Json Codec<AnimationCurve>::Write(const AnimationCurve& c, SaveContext&) {
+    Json a = Json::array();
+    for (const auto& k : c.keys) a.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
+    return a;
+}
+
+}  // namespace rw

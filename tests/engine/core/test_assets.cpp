@@ -1,0 +1,223 @@
+// Authored data: field tables, templates with internal references, assets by
+// name, malformed files, clones and scenes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Assets.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+
+namespace {
+
+enum class Mode { Slow, Fast };
+
+struct Gear {
+    float ratio = 1;  // input turns per output turn
+    std::string label;
+    static void Reflect(rw::TypeBuilder<Gear>& t) {
+        t.Field("ratio", &Gear::ratio);
+        t.Field("label", &Gear::label);
+    }
+};
+
+class Part : public rw::Component {
+    RW_TYPE(Part, rw::Component)
+public:
+    float mass = 10;  // kg
+    int count = 1;
+    bool shiny = false;
+    Mode mode = Mode::Slow;
+    glm::vec3 offset{0};
+    std::vector<Gear> gears;
+    rw::AnimationCurve curve;
+    rw::Ref<rw::SceneObject> buddy;
+    rw::Ref<Part> peer;
+    bool createdWithPeer = false;
+    void OnCreated() override { createdWithPeer = static_cast<bool>(peer); }
+};
+
+class Tuning : public rw::Asset {
+    RW_TYPE(Tuning, rw::Asset)
+public:
+    float grip = 1;
+    std::vector<float> ratios{3.0f, 2.0f};
+};
+
+}  // namespace
+
+template <>
+struct rw::EnumNames<Mode> {
+    static constexpr bool defined = true;
+    static constexpr std::array<const char*, 2> names{"Slow", "Fast"};
+};
+
+RW_REGISTER(Part, t) {
+    t.Field("mass", &Part::mass);
+    t.Field("count", &Part::count);
+    t.Field("shiny", &Part::shiny);
+    t.Field("mode", &Part::mode);
+    t.Field("offset", &Part::offset);
+    t.Field("gears", &Part::gears);
+    t.Field("curve", &Part::curve);
+    t.Field("buddy", &Part::buddy);
+    t.Field("peer", &Part::peer);
+}
+RW_REGISTER(Tuning, t) {
+    t.Field("grip", &Tuning::grip);
+    t.Field("ratios", &Tuning::ratios);
+}
+
+namespace {
+
+const char* kCar = R"({
+  "type": "ObjectTemplate",
+  "root": {
+    "name": "Car",
+    "components": [{"type": "Part", "mass": 1200, "mode": "Fast", "offset": [0, 0.5, 0],
+                    "gears": [{"ratio": 3.5, "label": "1"}, {"ratio": 2.1}],
+                    "curve": [[0, 0], [1, 10]],
+                    "buddy": "Body/Wheel", "peer": "Body/Wheel:Part"}],
+    "children": [
+      {"name": "Body", "children": [
+        {"name": "Wheel", "position": [1, 0, 1.3], "components": [{"type": "Part", "buddy": "."}]}
+      ]}
+    ]
+  }
+})";
+
+struct AssetTest : ::testing::Test {
+    void SetUp() override {
+        rw::Assets::Clear();
+        rw::Log::ResetOnce();
+    }
+    void TearDown() override { rw::Assets::Clear(); }
+    rw::Engine engine;
+};
+
+TEST_F(AssetTest, TemplateFieldsLoadAndInternalReferencesRemapPerInstance) {
+    auto tmpl = std::dynamic_pointer_cast<rw::ObjectTemplate>(rw::Assets::AddFromJson("car", kCar));
+    ASSERT_TRUE(tmpl);
+    rw::LogCapture log;
+    auto* a = rw::Instantiate(*tmpl, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    auto* b = rw::Instantiate(*tmpl, {10, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(log.Count(rw::LogLevel::Warning), 0);
+    auto* pa = a->GetComponent<Part>();
+    auto* pb = b->GetComponent<Part>();
+    ASSERT_TRUE(pa && pb);
+    EXPECT_FLOAT_EQ(pa->mass, 1200);
+    EXPECT_EQ(pa->mode, Mode::Fast);
+    EXPECT_FLOAT_EQ(pa->offset.y, 0.5f);
+    ASSERT_EQ(pa->gears.size(), 2u);
+    EXPECT_FLOAT_EQ(pa->gears[0].ratio, 3.5f);
+    EXPECT_EQ(pa->gears[0].label, "1");
+    EXPECT_FLOAT_EQ(pa->curve.Evaluate(2), 10) << "held at the end value";
+
+    rw::SceneObject* wheelA = &a->transform().Find("Body/Wheel")->object();
+    rw::SceneObject* wheelB = &b->transform().Find("Body/Wheel")->object();
+    EXPECT_EQ(pa->buddy.Get(), wheelA);
+    EXPECT_EQ(pb->buddy.Get(), wheelB) << "each copy points into itself";
+    EXPECT_EQ(pa->peer.Get(), wheelA->GetComponent<Part>());
+    EXPECT_EQ(wheelA->GetComponent<Part>()->buddy.Get(), a) << "\".\" is the template's root";
+    EXPECT_TRUE(pa->createdWithPeer) << "OnCreated runs after the whole template is built";
+    EXPECT_NEAR(wheelB->transform().position().x, 11, 1e-5);
+}
+
+TEST_F(AssetTest, CloneOfLiveObjectCopiesFieldsAndRemapsReferences) {
+    auto tmpl = std::dynamic_pointer_cast<rw::ObjectTemplate>(rw::Assets::AddFromJson("car", kCar));
+    auto* a = rw::Instantiate(*tmpl, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    auto* outside = rw::SceneObject::Create("Outside");
+    a->GetComponent<Part>()->mass = 900;
+    a->transform().Find("Body/Wheel")->object().GetComponent<Part>()->buddy = outside;
+    auto* c = rw::Instantiate(*a);
+    auto* pc = c->GetComponent<Part>();
+    EXPECT_FLOAT_EQ(pc->mass, 900);
+    EXPECT_EQ(pc->buddy.Get(), &c->transform().Find("Body/Wheel")->object());
+    EXPECT_EQ(c->transform().Find("Body/Wheel")->object().GetComponent<Part>()->buddy.Get(), outside)
+        << "references outside the original keep their target";
+}
+
+TEST_F(AssetTest, MalformedValuesAreReportedWithFileAndKeyAndDefaultsKept) {
+    const char* bad = R"({"type": "ObjectTemplate", "root": {"name": "X", "components": [
+        {"type": "Part", "mass": "heavy", "count": 2.5, "offset": [1, 2], "mode": "Sideways", "colour": 3,
+         "peer": "Nowhere:Part"},
+        {"type": "NoSuchComponent"}]}})";
+    auto tmpl = std::dynamic_pointer_cast<rw::ObjectTemplate>(rw::Assets::AddFromJson("bad", bad));
+    ASSERT_TRUE(tmpl);
+    rw::LogCapture log;
+    auto* x = rw::Instantiate(*tmpl);
+    ASSERT_TRUE(x);
+    auto* p = x->GetComponent<Part>();
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->mass, 10);
+    EXPECT_EQ(p->count, 1);
+    EXPECT_EQ(p->mode, Mode::Slow);
+    for (const char* expected : {"key 'components[0].mass': expected a number, got \"heavy\"",
+                                 "key 'components[0].count': expected an integer",
+                                 "key 'components[0].offset': expected an array of 3 numbers",
+                                 "key 'components[0].mode': expected one of \"Slow\" \"Fast\"",
+                                 "'components[0].colour': unknown field of Part",
+                                 "reference \"Nowhere:Part\" names nothing",
+                                 "\"NoSuchComponent\" is not a known component type"})
+        EXPECT_TRUE(log.Contains(expected, rw::LogLevel::Warning)) << expected;
+}
+
+TEST_F(AssetTest, AssetsByNameFromTheFolderMissingAndWrongTypeAreLookedUpAgain) {
+    const auto dir = std::filesystem::temp_directory_path() / ("rw_assets_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "settings");
+    rw::Assets::SetRoot(dir);
+    {
+        std::ofstream(dir / "settings" / "tuning.json") << R"({"type": "Tuning", "grip": 1.5, "ratios": [4, 3, 2]})";
+        std::ofstream(dir / "broken.json") << R"({"type": "Tuning", "grip": )";
+    }
+    auto t = rw::Assets::Get<Tuning>("tuning");
+    ASSERT_TRUE(t);
+    EXPECT_FLOAT_EQ(t->grip, 1.5f);
+    EXPECT_EQ(t->ratios.size(), 3u);
+    EXPECT_EQ(rw::Assets::Get<Tuning>("tuning"), t) << "cached";
+    EXPECT_EQ(rw::Assets::Get<rw::ObjectTemplate>("tuning"), nullptr) << "wrong type yields none";
+
+    rw::LogCapture log;
+    EXPECT_EQ(rw::Assets::Get<Tuning>("broken"), nullptr);
+    EXPECT_TRUE(log.Contains("broken.json: not valid JSON", rw::LogLevel::Error));
+    EXPECT_EQ(rw::Assets::Get<Tuning>("later"), nullptr);
+    std::ofstream(dir / "later.json") << R"({"type": "Tuning"})";
+    rw::Assets::Clear();  // the folder index is read again
+    EXPECT_TRUE(rw::Assets::Get<Tuning>("later")) << "a miss is not cached";
+    std::filesystem::remove_all(dir);
+    rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
+}
+
+TEST_F(AssetTest, ScenesLoadByBuildIndexAndReportProblems) {
+    rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
+    std::vector<std::pair<std::string, std::string>> changes;
+    auto id = rw::SceneManager::activeSceneChanged().Subscribe(
+        [&](std::string a, std::string b) { changes.emplace_back(a, b); });
+    auto* keeper = rw::SceneObject::Create("Keeper");
+    keeper->DontDestroyOnLoad();
+    auto* loose = rw::SceneObject::Create("Loose");
+    rw::Ref<rw::SceneObject> looseRef(loose);
+    ASSERT_TRUE(rw::SceneManager::LoadScene(0));
+    EXPECT_EQ(rw::SceneManager::activeSceneIndex(), 0);
+    EXPECT_FALSE(looseRef);
+    EXPECT_TRUE(engine.world().FindByName("Keeper"));
+    EXPECT_TRUE(engine.world().FindByName("Ground"));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].second, rw::SceneManager::SceneNameAt(0));
+
+    auto op = rw::SceneManager::LoadSceneAsync(0);
+    EXPECT_FALSE(op->isDone);
+    engine.RunFrames(2);
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(changes.size(), 2u);
+
+    rw::LogCapture log;
+    EXPECT_FALSE(rw::SceneManager::LoadScene(99));
+    EXPECT_TRUE(log.Contains("no scene at build index 99", rw::LogLevel::Error));
+    rw::SceneManager::activeSceneChanged().Unsubscribe(id);
+    rw::SceneManager::Reset();
+}
+
+}  // namespace
