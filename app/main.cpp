@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
         rw::EngineConfig config;
         config.headless = opts.headless;
         rw::Engine engine(config);
+        engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
         if (!rw::SceneManager::LoadScene(opts.scene)) {
             code = 2;
         } else {

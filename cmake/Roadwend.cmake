@@ -1,21 +1,21 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# rw_library(<name> <dir> DEPS <targets...>): a static library of every .cpp in <dir>.
-# Libraries register their types from static initialisers, so users link them
-# whole (rw_link_whole).
+# rw_library(<name> <dir> DEPS <targets...>): a shared library of every .cpp in <dir>.
+# Libraries register their types from static initialisers; shared libraries
+# keep every one of them without linker tricks.
 function(rw_library name dir)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  add_library(${name} STATIC ${srcs})
+  add_library(${name} SHARED ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# Link libraries whole so that their self-registering type tables are kept.
+# Link our libraries so that each one is loaded even when nothing refers to
+# it by symbol (its types still register themselves).
 function(rw_link_whole target)
-  foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-  endforeach()
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
 endfunction()
 
 # rw_test(<name> SOURCES <files...> LIBS <libs...> [WINDOW]): a GoogleTest binary
