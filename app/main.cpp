@@ -12,6 +12,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Persistence.hpp"
 #include "engine/core/Tasks.hpp"
+#include "engine/physics/Physics.hpp"
 
 namespace {
 
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
         rw::EngineConfig config;
         config.headless = opts.headless;
         rw::Engine engine(config);
+        engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
         engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
         if (!rw::SceneManager::LoadScene(opts.scene)) {
             code = 2;

@@ -134,6 +134,13 @@ void TypeInfo::Register(const TypeInfo& type) {
 
 namespace detail {
 
+std::string IndexKey(size_t i) {
+    std::string k = "[";
+    k.append(std::to_string(i));
+    k.push_back(']');
+    return k;
+}
+
 bool ReadFloats(const Json& j, float* out, int n, const char* letters, LoadContext& ctx) {
     const std::string what = "an array of " + std::to_string(n) + " numbers";
     if (j.is_array()) {

@@ -195,6 +195,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 };
 
 namespace detail {
+std::string IndexKey(size_t i);  // "[i]"
 bool ReadFloats(const Json& j, float* out, int n, const char* letters, LoadContext& ctx);
 }
 
@@ -234,7 +235,7 @@ struct Codec<std::vector<T>> {
         if (!j.is_array()) { ctx.Expected("an array", j); return false; }
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            ctx.Push("[" + std::to_string(i) + "]");
+            ctx.Push(detail::IndexKey(i));
             ReadValue(j[i], out[i], ctx);
             ctx.Pop();
         }
@@ -253,7 +254,7 @@ struct Codec<std::array<T, N>> {
     static bool Read(const Json& j, std::array<T, N>& v, LoadContext& ctx) {
         if (!j.is_array() || j.size() != N) { ctx.Expected("an array of " + std::to_string(N), j); return false; }
         for (size_t i = 0; i < N; ++i) {
-            ctx.Push("[" + std::to_string(i) + "]");
+            ctx.Push(detail::IndexKey(i));
             ReadValue(j[i], v[i], ctx);
             ctx.Pop();
         }
