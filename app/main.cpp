@@ -13,6 +13,7 @@
 #include "engine/core/Persistence.hpp"
 #include "engine/core/Tasks.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/render/RenderSystem.hpp"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr const char* kUsage =
     "  --scene N         start in the scene with build index N (default 0)\n"
     "  --frames N        length of a headless run in frames\n"
     "  --seconds S       length of a run in seconds (simulated when headless)\n"
+    "  --screenshot FILE save a PNG of the last frame (needs a window)\n"
     "  --help            show this text\n";
 
 struct Options {
@@ -31,6 +33,7 @@ struct Options {
     int scene = 0;
     std::optional<long long> frames;
     std::optional<double> seconds;
+    std::string screenshot;
 };
 
 template <class T>
@@ -85,6 +88,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
                 return 2;
             }
             o.seconds = s;
+        } else if (a == "--screenshot") {
+            auto v = value(a);
+            if (!v) return 2;
+            o.screenshot = std::string(*v);
         } else {
             std::fprintf(stderr, "roadwend: unknown option '%s' (try --help)\n", argv[i]);
             return 2;
@@ -105,10 +112,15 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    if (!opts.headless) {
-        // The windowed front end arrives with the renderer; until then every run is headless.
-        std::fprintf(stderr, "roadwend: no window support in this build; running headless\n");
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!opts.headless && !(display && *display) && !(wayland && *wayland)) {
+        std::fprintf(stderr, "roadwend: no display found; running headless\n");
         opts.headless = true;
+    }
+    if (opts.headless && !opts.screenshot.empty()) {
+        std::fprintf(stderr, "roadwend: --screenshot needs a window (run without --headless, e.g. under xvfb-run)\n");
+        return 2;
     }
 
     int code = 0;
@@ -116,14 +128,27 @@ int main(int argc, char** argv) {
         rw::EngineConfig config;
         config.headless = opts.headless;
         rw::Engine engine(config);
+        engine.AddSubsystem(std::make_unique<rw::RenderSystem>());
         engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
         engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
         if (!rw::SceneManager::LoadScene(opts.scene)) {
             code = 2;
         } else {
             rw::Log::Info("Scene \"" + rw::SceneManager::activeSceneName() + "\" loaded");
-            if (opts.frames) engine.RunFrames(static_cast<uint64_t>(*opts.frames));
-            else engine.Run(opts.seconds ? *opts.seconds : -1);
+            auto* render = engine.GetSubsystem<rw::RenderSystem>();
+            const bool wantShot = !opts.screenshot.empty();
+            if (opts.frames) {
+                const auto n = static_cast<uint64_t>(*opts.frames);
+                if (n > 0) engine.RunFrames(n - 1);
+                if (wantShot && !render->RequestScreenshot(opts.screenshot)) code = 2;
+                if (n > 0) engine.RunFrames(1);
+            } else {
+                engine.Run(opts.seconds ? *opts.seconds : -1);
+                if (wantShot) {
+                    if (!render->RequestScreenshot(opts.screenshot)) code = 2;
+                    engine.RunFrames(1);
+                }
+            }
             rw::Log::Info("Ran " + std::to_string(rw::Time::frameCount()) + " frames");
         }
     }

@@ -536,30 +536,38 @@ void Engine::Frame(float realSeconds) {
     for (auto& a : actions) a();
 }
 
+void Engine::Tick() {
+    if (config_.headless) {
+        Frame(config_.frameLength);
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    const auto now = clock::now();
+    const float dt = std::chrono::duration<float>(now - lastFrame_).count();
+    lastFrame_ = now;
+    Frame(dt);
+    if (targetFrameRate_ > 0) {
+        const auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_));
+        std::this_thread::sleep_until(next);
+    }
+}
+
 void Engine::RunFrames(uint64_t n) {
-    for (uint64_t i = 0; i < n && !quit_; ++i) Frame(config_.frameLength);
+    lastFrame_ = std::chrono::steady_clock::now();
+    for (uint64_t i = 0; i < n && !quit_; ++i) Tick();
 }
 
 void Engine::Run(double seconds) {
     if (config_.headless) {
         if (seconds < 0) seconds = 10;
-        const auto frames = static_cast<uint64_t>(std::llround(seconds / config_.frameLength));
-        RunFrames(frames);
+        RunFrames(static_cast<uint64_t>(std::llround(seconds / config_.frameLength)));
         return;
     }
-    using clock = std::chrono::steady_clock;
-    const auto start = clock::now();
+    const auto start = std::chrono::steady_clock::now();
     lastFrame_ = start;
     while (!quit_) {
-        auto now = clock::now();
-        const float dt = std::chrono::duration<float>(now - lastFrame_).count();
-        lastFrame_ = now;
-        Frame(dt);
-        if (seconds >= 0 && std::chrono::duration<double>(clock::now() - start).count() >= seconds) break;
-        if (targetFrameRate_ > 0) {
-            const auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_));
-            std::this_thread::sleep_until(next);
-        }
+        Tick();
+        if (seconds >= 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds) break;
     }
 }
 

@@ -182,6 +182,7 @@ public:
 
     // One frame; `realSeconds` is the wall time since the last frame (ignored headless).
     void Frame(float realSeconds = 0.0f);
+    // n frames: simulated frame lengths headless, the wall clock (and frame-rate cap) windowed.
     void RunFrames(uint64_t n);
     // Windowed: run until Quit (respecting the frame-rate cap); headless: run `seconds` of simulated time.
     void Run(double seconds = -1);
@@ -203,6 +204,7 @@ private:
     friend class Time;
     friend class SceneManager;
     void PhysicsSteps();
+    void Tick();  // one frame with the run's clock and the frame-rate cap
     EngineConfig config_;
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;

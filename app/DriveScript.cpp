@@ -1,0 +1,164 @@
+#include "app/DriveScript.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/physics/Physics.hpp"
+#include "vehicle/Manager/ZEVO_SceneManager.hpp"
+#include "vehicle/Vehicle/ZEVO_CarController.hpp"
+#include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
+
+namespace {
+
+// Writes the script's values into the car's received inputs every physics
+// step, after the car controller has taken its own (so it wins either way).
+class DriveScriptPlayer : public rw::Component {
+    RW_TYPE(DriveScriptPlayer, rw::Component)
+public:
+    std::shared_ptr<const DriveScript> script;
+    rw::Ref<ZEVO_CarController> car;
+    float startTime = 0.0f;
+
+    void OnPhysicsStep() override {
+        ZEVO_CarController* c = car.Get();
+        if (!c || !script) return;
+        const DriveScriptKey k = script->At(rw::Time::time() - startTime);
+        c->canControl = true;
+        c->throttleInput_P = k.throttle;
+        c->brakeInput_P = k.brake;
+        c->steerInput_P = k.steer;
+        c->handbrakeInput_P = k.handbrake;
+        c->clutchInput_P = 0.0f;
+        c->nosInput_P = 0.0f;
+    }
+};
+
+}  // namespace
+
+RW_REGISTER(DriveScriptPlayer, t) { t.Order(-5); }
+
+DriveScriptKey DriveScript::At(float t) const {
+    DriveScriptKey out;
+    for (const auto& k : keys) {
+        if (k.time > t) break;
+        out = k;
+    }
+    return out;
+}
+
+std::optional<DriveScript> LoadDriveScript(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot open the input script";
+        return std::nullopt;
+    }
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = path + ": expected a JSON object with \"keys\"";
+        return std::nullopt;
+    }
+    DriveScript s;
+    if (j.contains("duration")) {
+        if (!j["duration"].is_number() || j["duration"].get<double>() < 0) {
+            error = path + ": key 'duration': expected a number of seconds (0 or more)";
+            return std::nullopt;
+        }
+        s.duration = j["duration"].get<float>();
+    }
+    if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty()) {
+        error = path + ": key 'keys': expected a non-empty array of timed inputs";
+        return std::nullopt;
+    }
+    for (size_t i = 0; i < j["keys"].size(); ++i) {
+        const auto& kj = j["keys"][i];
+        const std::string where = path + ": key 'keys[" + std::to_string(i) + "]";
+        if (!kj.is_object()) {
+            error = where + "': expected an object";
+            return std::nullopt;
+        }
+        DriveScriptKey k;
+        struct F { const char* name; float* v; float lo, hi; } fields[] = {
+            {"time", &k.time, 0, 1e9f}, {"throttle", &k.throttle, 0, 1}, {"brake", &k.brake, 0, 1},
+            {"steer", &k.steer, -1, 1}, {"handbrake", &k.handbrake, 0, 1}};
+        for (const auto& f : fields) {
+            if (!kj.contains(f.name)) continue;
+            const auto& v = kj[f.name];
+            if (!v.is_number() || v.get<double>() < f.lo || v.get<double>() > f.hi) {
+                error = where + "." + f.name + "': expected a number from " + std::to_string(static_cast<int>(f.lo)) +
+                        " to " + (f.hi > 1e8f ? std::string("any") : std::to_string(static_cast<int>(f.hi)));
+                return std::nullopt;
+            }
+            *f.v = v.get<float>();
+        }
+        if (!s.keys.empty() && k.time < s.keys.back().time) {
+            error = where + ".time': keys must be in time order";
+            return std::nullopt;
+        }
+        s.keys.push_back(k);
+    }
+    if (s.duration <= 0.0f) s.duration = s.keys.back().time;
+    return s;
+}
+
+std::string DriveReportLine(float time, ZEVO_CarController& car) {
+    std::string gear = std::to_string(car.currentGear + 1);
+    if (car.reversingNow) gear = "R";
+    else if (car.NGearNow) gear = "N";
+    const glm::vec3 p = car.transform().position();
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "t=%6.1f s  speed=%6.1f km/h  rpm=%5.0f  gear=%s  pos=(%.1f, %.1f, %.1f)", time,
+                  car.speed, car.engineRPM, gear.c_str(), p.x, p.y, p.z);
+    return buf;
+}
+
+int RunDriveScript(const DriveScriptOptions& options) {
+    std::string error;
+    auto script = LoadDriveScript(options.scriptPath, error);
+    if (!script) {
+        std::fprintf(stderr, "roadwend: %s\n", error.c_str());
+        return 2;
+    }
+    auto& engine = rw::Engine::Get();
+    if (!engine.GetSubsystem<rw::PhysicsWorld>()) engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
+    // A scene load requested inside a frame happens at its end: let it.
+    engine.Frame();
+
+    ZEVO_CarController* car = nullptr;
+    if (auto* manager = rw::FindObjectOfType<ZEVO_SceneManager>()) car = manager->activePlayerVehicle.Get();
+    if (!car) car = rw::FindObjectOfType<ZEVO_CarController>();
+    if (!car) {
+        std::fprintf(stderr, "roadwend: --input-script: the scene has no vehicle to drive\n");
+        return 2;
+    }
+    auto* player = car->object().AddComponent<DriveScriptPlayer>();
+    player->script = std::make_shared<const DriveScript>(*script);
+    player->car = car;
+    player->startTime = rw::Time::time();
+
+    const double length = options.seconds ? *options.seconds : script->duration;
+    const double start = rw::Time::time();
+    double nextReport = 1.0;
+    if (options.report) std::printf("%s\n", DriveReportLine(0.0f, *car).c_str());
+    while (rw::Time::time() - start < length - 1e-9 && !engine.quitRequested()) {
+        engine.Frame();
+        car = player->car.Get();
+        if (!car) {
+            std::fprintf(stderr, "roadwend: --input-script: the vehicle was destroyed during the drive\n");
+            return 2;
+        }
+        const double t = rw::Time::time() - start;
+        if (options.report && t + 1e-6 >= nextReport) {
+            std::printf("%s\n", DriveReportLine(static_cast<float>(nextReport), *car).c_str());
+            std::fflush(stdout);
+            nextReport += 1.0;
+        }
+    }
+    return 0;
+}
