@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/PlatformGlue.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
@@ -14,6 +15,7 @@
 #include "engine/core/Tasks.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/ui/UISystem.hpp"
 
 namespace {
 
@@ -131,6 +133,8 @@ int main(int argc, char** argv) {
         engine.AddSubsystem(std::make_unique<rw::RenderSystem>());
         engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
         engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
+        engine.AddSubsystem(std::make_unique<rw::UISystem>());
+        roadwend::ConnectPlatformEvents();
         if (!rw::SceneManager::LoadScene(opts.scene)) {
             code = 2;
         } else {
@@ -151,6 +155,7 @@ int main(int argc, char** argv) {
             }
             rw::Log::Info("Ran " + std::to_string(rw::Time::frameCount()) + " frames");
         }
+        roadwend::DisconnectPlatformEvents();
     }
     rw::ThreadPool::Shared().Shutdown();
     return code;
