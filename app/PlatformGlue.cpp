@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "engine/core/Engine.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/render/Draw2D.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -29,6 +31,7 @@ glm::vec2 TouchToUi(float nx, float ny) {
 
 void OnSdlEvent(const SDL_Event& e) {
     using rw::EventSystem;
+    if (auto* input = rw::Engine::Get().GetSubsystem<rw::InputSystem>()) input->HandleSdlEvent(e);
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

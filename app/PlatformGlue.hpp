@@ -1,4 +1,4 @@
-// Wires the window's events to the UI event system (and later the input devices).
+// Wires the window's events to the input devices and the UI event system.
 #pragma once
 
 namespace roadwend {

@@ -13,6 +13,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Persistence.hpp"
 #include "engine/core/Tasks.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/UISystem.hpp"
@@ -130,7 +131,8 @@ int main(int argc, char** argv) {
         rw::EngineConfig config;
         config.headless = opts.headless;
         rw::Engine engine(config);
-        engine.AddSubsystem(std::make_unique<rw::RenderSystem>());
+        engine.AddSubsystem(std::make_unique<rw::RenderSystem>());  // pumps the window's events first
+        engine.AddSubsystem(std::make_unique<rw::InputSystem>());
         engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
         engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
         engine.AddSubsystem(std::make_unique<rw::UISystem>());
