@@ -1,7 +1,7 @@
 # Renderer benchmark: CPU time per frame for 2,000 mesh renderers and a HUD of
 # overlay quads, null backend and (under a display) the GL backend.
 add_executable(bench_render ${CMAKE_CURRENT_LIST_DIR}/render_bench.cpp)
-rw_link_whole(bench_render rw_render rw_core)
+rw_link_whole(bench_render rw_ui rw_render rw_core)
 target_link_libraries(bench_render PRIVATE benchmark::benchmark)
 add_test(NAME bench_render_smoke COMMAND bench_render --benchmark_min_time=0.01 --benchmark_filter=Null)
 find_program(XVFB_RUN xvfb-run)

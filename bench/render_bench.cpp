@@ -1,6 +1,7 @@
 // CPU time per frame of the renderer: 2,000 mesh renderers in view of a camera
-// plus a HUD's worth of overlay quads (300), on the null backend and on the GL
-// backend (needs a display, e.g. xvfb-run; skipped without one).
+// plus a full HUD canvas (panels, labels, buttons and bars laid out and drawn by
+// the UI toolkit every frame), on the null backend and on the GL backend (needs
+// a display, e.g. xvfb-run; skipped without one).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,11 +9,12 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Render.hpp"
+#include "engine/ui/UI.hpp"
 
 namespace {
 
 constexpr int kRenderers = 2000;
-constexpr int kHudQuads = 300;
+constexpr int kHudPanels = 60;  // about 300 quads with their labels
 
 void BuildCity() {
     const std::shared_ptr<rw::Mesh> meshes[] = {
@@ -45,19 +47,32 @@ void BuildCity() {
     l->shadows = rw::LightShadows::Hard;
 }
 
-void SubmitHud(const std::shared_ptr<rw::Texture>& atlas) {
-    for (int i = 0; i < kHudQuads; ++i) {
-        rw::Draw2DQuad q;
-        const float x = static_cast<float>((i % 30) * 40), y = static_cast<float>((i / 30) * 30);
-        q.corners[0] = {x, y};
-        q.corners[1] = {x + 36, y};
-        q.corners[2] = {x + 36, y + 26};
-        q.corners[3] = {x, y + 26};
-        q.uv[0] = {0, 0}; q.uv[1] = {1, 0}; q.uv[2] = {1, 1}; q.uv[3] = {0, 1};
-        q.color = {1, 1, 1, 0.8f};
-        if (i % 3 == 0) q.texture = atlas;  // text glyphs from an atlas, the rest panels
-        q.order = i % 4;
-        rw::Draw2D::Submit(q);
+// A driving HUD's worth of widgets: speed and rpm readouts, mission texts, a
+// minimap frame, pedal and gear buttons, two bars.
+void BuildHud() {
+    auto* canvasObj = rw::SceneObject::Create("HUD");
+    auto* canvas = canvasObj->AddComponent<rw::Canvas>();
+    canvas->referenceResolution = {1280, 720};
+    canvasObj->AddComponent<rw::RectTransform>();
+    for (int i = 0; i < kHudPanels; ++i) {
+        auto* rt = rw::CreateUIObject("Panel", &canvasObj->transform());
+        rt->anchorMin = rt->anchorMax = {0, 0};
+        rt->pivot = {0, 0};
+        rt->anchoredPosition = {static_cast<float>((i % 10) * 125 + 10), static_cast<float>((i / 10) * 90 + 10)};
+        rt->sizeDelta = {115, 80};
+        rt->objectPtr()->AddComponent<rw::Image>()->color = {0.1f, 0.1f, 0.1f, 0.6f};
+        if (i % 4 == 0) {
+            rt->objectPtr()->AddComponent<rw::Button>();
+            continue;
+        }
+        auto* label = rw::CreateUIObject("Label", &rt->transform());
+        label->anchorMin = {0, 0};
+        label->anchorMax = {1, 1};
+        label->sizeDelta = {0, 0};
+        auto* text = label->objectPtr()->AddComponent<rw::Text>();
+        text->text = i % 2 ? "128 km/h" : "Gear 3";
+        text->fontSize = 20;
+        text->alignment = rw::TextAnchor::MiddleCenter;
     }
 }
 
@@ -76,14 +91,11 @@ void RunFrames(benchmark::State& state, bool headless) {
         state.SkipWithError("no GL window (run under xvfb-run)");
         return;
     }
+    engine.AddSubsystem(std::make_unique<rw::UISystem>());
     BuildCity();
-    auto atlas = rw::Texture::FromPixels(64, 64, std::vector<uint8_t>(64 * 64 * 4, 200));
-    SubmitHud(atlas);
-    engine.Frame(1.0f / 60);  // uploads meshes and textures
-    for (auto _ : state) {
-        SubmitHud(atlas);
-        engine.Frame(1.0f / 60);
-    }
+    BuildHud();
+    engine.Frame(1.0f / 60);  // uploads meshes, textures and glyphs
+    for (auto _ : state) engine.Frame(1.0f / 60);
     state.counters["renderers"] = rs->stats().renderers;
     state.counters["visible"] = rs->stats().visible;
     state.counters["drawCalls"] = rs->stats().drawCalls;
