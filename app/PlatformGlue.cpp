@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/render/Components.hpp"
 #include "engine/render/Draw2D.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -83,11 +84,21 @@ void OnSdlEvent(const SDL_Event& e) {
 
 void ConnectPlatformEvents() {
     if (gSubscription) return;
+    // World-space canvases take pointers along the main camera's rays.
+    rw::RectTransformUtility::SetScreenRayFunction([](glm::vec2 uiPoint, glm::vec3& origin, glm::vec3& direction) {
+        rw::Camera* cam = rw::Camera::main();
+        if (!cam) return false;
+        const rw::ScreenRay ray = cam->ScreenPointToRay(rw::RectTransformUtility::ToTopLeft(uiPoint));
+        origin = ray.origin;
+        direction = ray.direction;
+        return true;
+    });
     gSubscription = rw::RenderSystem::sdlEvents().Subscribe(&OnSdlEvent);
 }
 
 void DisconnectPlatformEvents() {
     if (!gSubscription) return;
+    rw::RectTransformUtility::SetScreenRayFunction({});
     rw::RenderSystem::sdlEvents().Unsubscribe(gSubscription);
     gSubscription = 0;
 }
