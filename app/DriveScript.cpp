@@ -126,7 +126,11 @@ int RunDriveScript(const DriveScriptOptions& options) {
         return 2;
     }
     auto& engine = rw::Engine::Get();
-    if (!engine.GetSubsystem<rw::PhysicsWorld>()) engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
+    if (!engine.GetSubsystem<rw::PhysicsWorld>()) {
+        // Colliders join the physics world when they are switched on, so it must exist before the scene loads.
+        std::fprintf(stderr, "roadwend: --input-script: no physics world (add rw::PhysicsWorld before loading the scene)\n");
+        return 2;
+    }
     // A scene load requested inside a frame happens at its end: let it.
     engine.Frame();
 

@@ -44,6 +44,7 @@ std::string DriveReportLine(float time, ZEVO_CarController& car);
 // Drives the player vehicle of the running engine's loaded scene (the scene
 // manager's player vehicle, else the first car in the scene) for the run
 // length, writing the script's values into the car's received inputs every
-// physics step. Call after the scene has loaded, instead of Engine::Run.
+// physics step. Call after the scene has loaded (the engine needs a
+// rw::PhysicsWorld added before the load), instead of Engine::Run.
 // Returns 0, or 2 with a one-line error on stderr (bad script, no car).
 int RunDriveScript(const DriveScriptOptions& options);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/DriveScript.hpp"
 #include "app/PlatformGlue.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Assets.hpp"
@@ -28,6 +29,8 @@ constexpr const char* kUsage =
     "  --frames N        length of a headless run in frames\n"
     "  --seconds S       length of a run in seconds (simulated when headless)\n"
     "  --screenshot FILE save a PNG of the last frame (needs a window)\n"
+    "  --input-script F  drive the player vehicle from a script of timed inputs\n"
+    "  --report          with --input-script: print time, speed, rpm, gear and position each second\n"
     "  --help            show this text\n";
 
 struct Options {
@@ -37,6 +40,8 @@ struct Options {
     std::optional<long long> frames;
     std::optional<double> seconds;
     std::string screenshot;
+    std::string inputScript;
+    bool report = false;
 };
 
 template <class T>
@@ -91,6 +96,12 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
                 return 2;
             }
             o.seconds = s;
+        } else if (a == "--input-script") {
+            auto v = value(a);
+            if (!v) return 2;
+            o.inputScript = std::string(*v);
+        } else if (a == "--report") {
+            o.report = true;
         } else if (a == "--screenshot") {
             auto v = value(a);
             if (!v) return 2;
@@ -121,6 +132,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "roadwend: no display found; running headless\n");
         opts.headless = true;
     }
+    if (opts.report && opts.inputScript.empty()) {
+        std::fprintf(stderr, "roadwend: --report needs --input-script\n");
+        return 2;
+    }
     if (opts.headless && !opts.screenshot.empty()) {
         std::fprintf(stderr, "roadwend: --screenshot needs a window (run without --headless, e.g. under xvfb-run)\n");
         return 2;
@@ -143,7 +158,18 @@ int main(int argc, char** argv) {
             rw::Log::Info("Scene \"" + rw::SceneManager::activeSceneName() + "\" loaded");
             auto* render = engine.GetSubsystem<rw::RenderSystem>();
             const bool wantShot = !opts.screenshot.empty();
-            if (opts.frames) {
+            if (!opts.inputScript.empty()) {
+                DriveScriptOptions drive;
+                drive.scriptPath = opts.inputScript;
+                drive.report = opts.report;
+                drive.seconds = opts.seconds;
+                if (opts.frames) drive.seconds = static_cast<double>(*opts.frames) * config.frameLength;
+                code = RunDriveScript(drive);
+                if (wantShot) {
+                    if (!render->RequestScreenshot(opts.screenshot)) code = 2;
+                    engine.RunFrames(1);
+                }
+            } else if (opts.frames) {
                 const auto n = static_cast<uint64_t>(*opts.frames);
                 if (n > 0) engine.RunFrames(n - 1);
                 if (wantShot && !render->RequestScreenshot(opts.screenshot)) code = 2;

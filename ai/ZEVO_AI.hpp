@@ -1,0 +1,16 @@
+// The AI driver add-on. Its presence in a vehicle's add-on registry marks a
+// computer-driven vehicle. The driving itself (waypoints, racing, following
+// and chasing) arrives with the AI drivers; this is the add-on's frame.
+#pragma once
+
+#include "vehicle/Base/ZEVO_Component.hpp"
+
+class ZEVO_AI : public ZEVO_Component {
+    RW_TYPE(ZEVO_AI, ZEVO_Component)
+public:
+    ZEVO_AI();
+    ~ZEVO_AI() override;
+
+    // Run by the framework on every enable and disable.
+    void Reload();
+};

@@ -1,0 +1,13 @@
+# Vehicle benchmark: complete cars on the test track, and a headless 60 s drive.
+if(TARGET roadwend_vehicle)
+  add_executable(bench_vehicle ${CMAKE_CURRENT_LIST_DIR}/vehicle_bench.cpp)
+  rw_link_whole(bench_vehicle roadwend_vehicle rw_physics rw_core)
+  foreach(opt render audio input)
+    if(TARGET rw_${opt})
+      rw_link_whole(bench_vehicle rw_${opt})
+    endif()
+  endforeach()
+  target_link_libraries(bench_vehicle PRIVATE benchmark::benchmark)
+  target_compile_definitions(bench_vehicle PRIVATE ROADWEND_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
+  add_test(NAME bench_vehicle_smoke COMMAND bench_vehicle --benchmark_min_time=0.01)
+endif()

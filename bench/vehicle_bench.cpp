@@ -1,0 +1,101 @@
+// Complete cars (engine, clutch, gearbox, differential, two axles, four wheels)
+// on the test track at 50 Hz: time per car per physics step, and the speed of
+// a whole headless 60-second drive relative to real time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/physics/Physics.hpp"
+#include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
+#include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
+#include "vehicle/Vehicle/ZEVO_CarController.hpp"
+
+namespace {
+
+// Full throttle for 10 s, full brake for 5 s, over and over: the cars stay on the straight.
+class BenchDriver : public rw::Component {
+    RW_TYPE(BenchDriver, rw::Component)
+public:
+    rw::Ref<ZEVO_CarController> car;
+    void OnPhysicsStep() override {
+        ZEVO_CarController* c = car.Get();
+        if (!c) return;
+        const float t = std::fmod(rw::Time::time() - 1.0f, 15.0f);  // cycles start after the 1 s settle
+        c->throttleInput_P = t < 10.0f ? 1.0f : 0.0f;
+        c->brakeInput_P = t < 10.0f ? 0.0f : 1.0f;
+    }
+};
+
+struct Track {
+    std::unique_ptr<rw::Engine> engine;
+    explicit Track(int cars) {
+        rw::Log::SetQuiet(true);
+        rw::Assets::Clear();
+        rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
+        ZEVO_GroundMaterials::ResetInstance();
+        ZEVO_RuntimeSettings::Clear();
+        engine = std::make_unique<rw::Engine>(rw::EngineConfig{.headless = true, .frameLength = 0.02f});
+        engine->AddSubsystem(std::make_unique<rw::PhysicsWorld>());
+        auto path = rw::Assets::PathOf("test_track");
+        std::ifstream in(*path);
+        const auto j = nlohmann::json::parse(in);
+        for (const auto& d : j["objects"]) {
+            if (d.value("name", "") == "Player Car") continue;
+            rw::LoadContext ctx(path->string());
+            rw::BuildObject(d, ctx, nullptr);
+        }
+        auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("Roadwend_Hatchback");
+        for (int i = 0; i < cars; ++i) {
+            // Lanes 4 m apart on the plain asphalt west of the patches and the slope, rows 15 m apart.
+            const glm::vec3 at(-190.0f + 4.0f * static_cast<float>(i % 55), 0.05f, 15.0f * static_cast<float>(i / 55));
+            rw::SceneObject* o = rw::Instantiate(*tmpl, at, rw::Mathf::Identity());
+            auto* d = o->AddComponent<BenchDriver>();
+            d->car = o->GetComponent<ZEVO_CarController>();
+        }
+        engine->RunFrames(50);  // settle and pull away
+    }
+};
+
+// One iteration is a whole 15 s throttle-and-brake cycle (750 steps of 0.02 s):
+// launch, wheelspin, shifts, cruising and braking all count in the mean.
+constexpr int kCycleSteps = 750;
+
+void BM_CarsOnTrack(benchmark::State& state) {
+    const int cars = static_cast<int>(state.range(0));
+    Track track(cars);
+    for (auto _ : state) track.engine->RunFrames(kCycleSteps);  // one physics step per frame
+    const double carSteps = static_cast<double>(state.iterations()) * kCycleSteps * cars;
+    state.counters["us_per_car_step"] =
+        benchmark::Counter(carSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCycleSteps,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CarsOnTrack)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A whole headless 60-second drive of one car, scene set-up included.
+void BM_HeadlessDrive60s(benchmark::State& state) {
+    double realtime = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Track track(1);
+        track.engine->RunFrames(3000 - 50);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        realtime = 60.0 / s;
+    }
+    state.counters["x_realtime"] = realtime;
+}
+BENCHMARK(BM_HeadlessDrive60s)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+RW_REGISTER(BenchDriver, t) { t.Order(-5); }
+
+BENCHMARK_MAIN();

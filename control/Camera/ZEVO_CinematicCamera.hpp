@@ -1,0 +1,33 @@
+// The rig of the vehicle camera's CINEMATIC mode: stays 10 m ahead of the
+// followed vehicle looking back at it; an animated child may drive its field
+// of view (ZEVO_FOVForCinematicCamera).
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "vehicle/Manager/ZEVO_Singleton.hpp"
+
+class ZEVO_CinematicCamera : public ZEVO_Singleton<ZEVO_CinematicCamera> {
+    RW_TYPE(ZEVO_CinematicCamera, ZEVO_Singleton<ZEVO_CinematicCamera>)
+public:
+    rw::Ref<rw::SceneObject> pivot;   // child "Pivot", created when missing
+    glm::vec3 targetPosition{0.0f};
+    float targetFOV = 60.0f;          // degrees, read by the vehicle camera in CINEMATIC
+
+    // Creates the pivot when missing.
+    void EnsurePivot();
+    void OnStarted() override;
+    void OnFrame() override;
+};
+
+// On an animated child of the cinematic rig: writes `FOV` into the rig's
+// `targetFOV` every frame.
+class ZEVO_FOVForCinematicCamera : public rw::Component {
+    RW_TYPE(ZEVO_FOVForCinematicCamera, rw::Component)
+public:
+    rw::Ref<ZEVO_CinematicCamera> cinematicCamera;  // in the parents, found on creation
+    float FOV = 30.0f;                              // degrees
+
+    void OnCreated() override;
+    void OnFrame() override;
+};

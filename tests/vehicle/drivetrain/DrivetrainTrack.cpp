@@ -1,0 +1,3 @@
+#include "tests/vehicle/drivetrain/DrivetrainTrack.hpp"
+
+RW_REGISTER(DrivetrainTestDriver, t) { t.Order(-5); }

@@ -1,0 +1,3 @@
+#include "vehicle/Base/ZEVO_UpgradeComponent.hpp"
+
+RW_REGISTER(ZEVO_UpgradeComponent, t) {}
