@@ -14,21 +14,47 @@
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
+#include "vehicle/Vehicle/ZEVO_Input.hpp"
 
 namespace {
 
-// Writes the script's values into the car's received inputs every physics
-// step, after the car controller has taken its own (so it wins either way).
+// Plays the script the way a driver's devices would: its values go into an
+// input record handed to the car's input module (OverrideInputs), which applies
+// the dead zones and driving aids as for a person. A car without an input
+// module gets the values written into its received inputs every physics step.
 class DriveScriptPlayer : public rw::Component {
     RW_TYPE(DriveScriptPlayer, rw::Component)
 public:
     std::shared_ptr<const DriveScript> script;
     rw::Ref<ZEVO_CarController> car;
+    ZEVO_InputsRef record;  // null: no input module
     float startTime = 0.0f;
+
+    void Begin(ZEVO_CarController& c) {
+        car = &c;
+        c.canControl = true;
+        if (c.Inputs()) record = ZEVO_NewInputs();
+    }
+
+    // Runs before the input module's frame (lower execution order). The module
+    // lets go of its record when control is given or taken, so hand ours in
+    // again whenever it holds another one.
+    void OnFrame() override {
+        if (!record || !script) return;
+        if (ZEVO_CarController* c = car.Get())
+            if (ZEVO_Input* input = c->Inputs(); input && input->inputs != record) input->OverrideInputs(record);
+        const DriveScriptKey k = script->At(rw::Time::time() - startTime);
+        record->throttleInput = k.throttle;
+        record->brakeInput = k.brake;
+        record->steerInput = k.steer;
+        record->handbrakeInput = k.handbrake;
+        record->clutchInput = 0.0f;
+        record->nosInput = 0.0f;
+    }
 
     void OnPhysicsStep() override {
         ZEVO_CarController* c = car.Get();
-        if (!c || !script) return;
+        if (!c || !script || record) return;
         const DriveScriptKey k = script->At(rw::Time::time() - startTime);
         c->canControl = true;
         c->throttleInput_P = k.throttle;
@@ -42,7 +68,7 @@ public:
 
 }  // namespace
 
-RW_REGISTER(DriveScriptPlayer, t) { t.Order(-5); }
+RW_REGISTER(DriveScriptPlayer, t) { t.Order(-5); }  // after the car controller, before the input module
 
 DriveScriptKey DriveScript::At(float t) const {
     DriveScriptKey out;
@@ -132,7 +158,7 @@ int RunDriveScript(const DriveScriptOptions& options) {
         return 2;
     }
     // A scene load requested inside a frame happens at its end: let it.
-    engine.Frame();
+    engine.RunFrames(1);
 
     ZEVO_CarController* car = nullptr;
     if (auto* manager = rw::FindObjectOfType<ZEVO_SceneManager>()) car = manager->activePlayerVehicle.Get();
@@ -143,15 +169,15 @@ int RunDriveScript(const DriveScriptOptions& options) {
     }
     auto* player = car->object().AddComponent<DriveScriptPlayer>();
     player->script = std::make_shared<const DriveScript>(*script);
-    player->car = car;
     player->startTime = rw::Time::time();
+    player->Begin(*car);
 
     const double length = options.seconds ? *options.seconds : script->duration;
     const double start = rw::Time::time();
     double nextReport = 1.0;
     if (options.report) std::printf("%s\n", DriveReportLine(0.0f, *car).c_str());
     while (rw::Time::time() - start < length - 1e-9 && !engine.quitRequested()) {
-        engine.Frame();
+        engine.RunFrames(1);
         car = player->car.Get();
         if (!car) {
             std::fprintf(stderr, "roadwend: --input-script: the vehicle was destroyed during the drive\n");

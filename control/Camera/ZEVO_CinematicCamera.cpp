@@ -13,7 +13,6 @@ RW_REGISTER(ZEVO_CinematicCamera, t) {
     t.Field("targetFOV", &ZEVO_CinematicCamera::targetFOV);
 }
 
-RW_REGISTER(ZEVO_FOVForCinematicCamera, t) { t.Field("FOV", &ZEVO_FOVForCinematicCamera::FOV); }
 
 void ZEVO_CinematicCamera::EnsurePivot() {
     if (pivot) return;
@@ -44,12 +43,4 @@ void ZEVO_CinematicCamera::OnFrame() {
                                           rw::Time::deltaTime()));
     targetPosition = car->transform().position() - t.forward() * 10.0f;
     t.SetPosition(targetPosition);
-}
-
-void ZEVO_FOVForCinematicCamera::OnCreated() {
-    cinematicCamera = object().GetComponentInParent<ZEVO_CinematicCamera>(true);
-}
-
-void ZEVO_FOVForCinematicCamera::OnFrame() {
-    if (ZEVO_CinematicCamera* c = cinematicCamera.Get()) c->targetFOV = FOV;
 }

@@ -23,14 +23,7 @@ RW_REGISTER(ZEVO_ShowroomCamera, t) {
     t.Method("ToggleAutoRotation", &ZEVO_ShowroomCamera::ToggleAutoRotation);
 }
 
-RW_REGISTER(ZEVO_UI_MobileDrag, t) {}
 
-RW_REGISTER(ZEVO_CameraCarSelection, t) {
-    t.Field("target", &ZEVO_CameraCarSelection::target);
-    t.Field("distance", &ZEVO_CameraCarSelection::distance);
-    t.Field("speed", &ZEVO_CameraCarSelection::speed);
-    t.Field("angle", &ZEVO_CameraCarSelection::angle);
-}
 
 void ZEVO_ShowroomCamera::OnDrag(glm::vec2 delta) {
     orbitX += delta.x * dragSpeed * 0.02f;
@@ -64,32 +57,4 @@ void ZEVO_ShowroomCamera::OnLateFrame() {
     } else {
         self.SetPositionAndRotation(P, R);
     }
-}
-
-void ZEVO_UI_MobileDrag::OnCreated() { showroomCamera = rw::FindObjectOfType<ZEVO_ShowroomCamera>(true); }
-
-void ZEVO_UI_MobileDrag::OnDrag(glm::vec2 delta) {
-    if (ZEVO_ShowroomCamera* c = showroomCamera.Get()) c->OnDrag(delta);
-}
-
-void ZEVO_CameraCarSelection::OnEnabled() {
-    rw::Transform& self = transform();
-    if (rw::SceneObject* t = target.Get()) {
-        self.SetPosition(t->transform().position());
-        self.Translate(glm::vec3(0.0f, 0.0f, distance), rw::Space::Self);
-        self.Translate(glm::vec3(distance / 2.0f, 0.0f, 0.0f), rw::Space::Self);
-        self.LookAt(t->transform().position());
-    }
-    const glm::vec3 e = self.eulerAngles();
-    x = e.y;
-    y = e.x;
-}
-
-void ZEVO_CameraCarSelection::OnLateFrame() {
-    rw::SceneObject* t = target.Get();
-    if (!t) return;
-    x += speed * 0.5f * rw::Time::deltaTime();
-    y = angle;
-    const glm::quat R = Mathf::Euler(y, x, 0.0f);
-    transform().SetPositionAndRotation(t->transform().position() + R * glm::vec3(0.0f, 0.0f, -distance), R);
 }

@@ -31,27 +31,3 @@ public:
     void OnFrame() override;
     void OnLateFrame() override;
 };
-
-// Forwards drags of a UI area to the first showroom camera of the scene.
-class ZEVO_UI_MobileDrag : public rw::Component {
-    RW_TYPE(ZEVO_UI_MobileDrag, rw::Component)
-public:
-    rw::Ref<ZEVO_ShowroomCamera> showroomCamera;  // found on creation (inactive included)
-    void OnCreated() override;
-    void OnDrag(glm::vec2 delta);
-    void OnEndDrag() {}
-};
-
-// Slowly circles the car of the vehicle-selection screen.
-class ZEVO_CameraCarSelection : public rw::Component {
-    RW_TYPE(ZEVO_CameraCarSelection, rw::Component)
-public:
-    rw::Ref<rw::SceneObject> target;
-    float distance = 5.0f;       // m
-    float speed = 25.0f;
-    float angle = 10.0f;         // degrees of pitch
-    float x = 0.0f, y = 0.0f;    // degrees
-
-    void OnEnabled() override;
-    void OnLateFrame() override;
-};

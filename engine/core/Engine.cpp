@@ -553,7 +553,6 @@ void Engine::Tick() {
 }
 
 void Engine::RunFrames(uint64_t n) {
-    lastFrame_ = std::chrono::steady_clock::now();
     for (uint64_t i = 0; i < n && !quit_; ++i) Tick();
 }
 

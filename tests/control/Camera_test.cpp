@@ -5,7 +5,9 @@
 #include <set>
 
 #include "control/Camera/ZEVO_Camera.hpp"
+#include "control/Camera/ZEVO_CameraCarSelection.hpp"
 #include "control/Camera/ZEVO_CinematicCamera.hpp"
+#include "control/Camera/ZEVO_FOVForCinematicCamera.hpp"
 #include "control/Camera/ZEVO_FixedCamera.hpp"
 #include "control/Camera/ZEVO_ShowroomCamera.hpp"
 #include "control/Inputs/ZEVO_InputManager.hpp"
@@ -372,4 +374,21 @@ TEST_F(ControlTest, ThirdPersonFieldOfViewWidensWithSpeed) {
         ASSERT_NEAR(car->absoluteSpeed(), c.kmh, 1.0f);
         EXPECT_NEAR(cam->targetFieldOfView, c.fov, 0.2f);
     }
+}
+
+TEST_F(AuxiliaryCameras, CarSelectionCircles) {
+    rw::SceneObject* target = rw::SceneObject::Create("Selected car");
+    target->transform().SetPosition({2, 0, 3});
+    rw::SceneObject* rigObj = rw::SceneObject::Create("Selection camera");
+    rigObj->SetActive(false);
+    auto* sel = rigObj->AddComponent<ZEVO_CameraCarSelection>();
+    sel->target = target;
+    rigObj->SetActive(true);
+    const float x0 = sel->x;
+    Frames(50);  // one second
+    EXPECT_NEAR(sel->x - x0, sel->speed * 0.5f, 0.2f);
+    EXPECT_NEAR(glm::distance(rigObj->transform().position(), target->transform().position()), sel->distance, 1e-3f);
+    const glm::vec3 toTarget = glm::normalize(target->transform().position() - rigObj->transform().position());
+    EXPECT_GT(glm::dot(rigObj->transform().forward(), toTarget), 0.999f);
+    EXPECT_NEAR(rw::Mathf::EulerAngles(rigObj->transform().rotation()).x, sel->angle, 0.01f);
 }

@@ -199,15 +199,15 @@ TEST_F(AssetTest, ScenesLoadByBuildIndexAndReportProblems) {
     keeper->DontDestroyOnLoad();
     auto* loose = rw::SceneObject::Create("Loose");
     rw::Ref<rw::SceneObject> looseRef(loose);
-    ASSERT_TRUE(rw::SceneManager::LoadScene(0));
-    EXPECT_EQ(rw::SceneManager::activeSceneIndex(), 0);
+    ASSERT_TRUE(rw::SceneManager::LoadScene(1));
+    EXPECT_EQ(rw::SceneManager::activeSceneIndex(), 1);
     EXPECT_FALSE(looseRef);
     EXPECT_TRUE(engine.world().FindByName("Keeper"));
     EXPECT_TRUE(engine.world().FindByName("Ground"));
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].second, rw::SceneManager::SceneNameAt(0));
+    EXPECT_EQ(changes[0].second, rw::SceneManager::SceneNameAt(1));
 
-    auto op = rw::SceneManager::LoadSceneAsync(0);
+    auto op = rw::SceneManager::LoadSceneAsync(1);
     EXPECT_FALSE(op->isDone);
     engine.RunFrames(2);
     EXPECT_TRUE(op->isDone);

@@ -1,6 +1,7 @@
 // The drivetrain modules on an assembled hatchback: the behaviours that need
 // the vehicle root, and the three mended faults.
 #include "tests/vehicle/drivetrain/DrivetrainTrack.hpp"
+#include "vehicle/Vehicle/ZEVO_Input.hpp"
 
 namespace {
 
@@ -9,6 +10,8 @@ protected:
     void SetUp() override {
         DrivetrainTrack::SetUp();
         LoadTrack();
+        // These tests drive the gearbox by hand: keep the driver aids out of it.
+        if (ZEVO_Input* input = car->Inputs()) input->autoReverse = false;
         RunSeconds(0.5f);  // settled on its wheels, engine idling
     }
     ZEVO_WheelCollider* FL() { return Front()->leftWheelCollider.Get(); }
