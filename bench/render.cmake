@@ -8,5 +8,5 @@ find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   add_test(NAME bench_render_gl_smoke
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:bench_render> --benchmark_min_time=0.01 --benchmark_filter=GL)
-  set_tests_properties(bench_render_gl_smoke PROPERTIES LABELS window)
+  rw_window_test(bench_render_gl_smoke)
 endif()

@@ -18,6 +18,14 @@ function(rw_link_whole target)
   target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
 endfunction()
 
+# Tests that open a real window under Xvfb. Mesa's llvmpipe keeps threads of its
+# own running at exit, which LeakSanitizer's exit-time thread stop can crash on,
+# so the sanitizer build checks these tests for memory errors but not for leaks.
+function(rw_window_test name)
+  set_tests_properties(${name} PROPERTIES LABELS window
+    ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=path_list_append:detect_leaks=0")
+endfunction()
+
 # rw_test(<name> SOURCES <files...> LIBS <libs...> [WINDOW]): a GoogleTest binary
 # whose tests ctest lists one by one. WINDOW tests run under xvfb-run.
 function(rw_test name)
@@ -29,7 +37,7 @@ function(rw_test name)
   if(ARG_WINDOW)
     find_program(XVFB_RUN xvfb-run REQUIRED)
     add_test(NAME ${name} COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x720x24" $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES LABELS window)
+    rw_window_test(${name})
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "ROADWEND_ASSETS=${CMAKE_SOURCE_DIR}/assets")
