@@ -99,23 +99,20 @@ glm::vec3 ZEVO_Camera::SignedEuler(const glm::quat& q) {
     return e;
 }
 
-ZEVO_HoodCamera* ZEVO_Camera::CameraTarget::HoodCamera() {
-    if (ZEVO_HoodCamera* h = hoodCamera_.Get()) return h;
-    ZEVO_CarController* car = playerVehicle.Get();
+namespace {
+// The first T on an active object below the car, remembered once found.
+template <class T>
+T* CachedInCar(rw::Ref<T>& cache, ZEVO_CarController* car) {
+    if (T* cached = cache.Get()) return cached;
     if (!car) return nullptr;
-    ZEVO_HoodCamera* h = car->object().GetComponentInChildren<ZEVO_HoodCamera>(false);
-    hoodCamera_ = h;
-    return h;
+    T* found = car->object().GetComponentInChildren<T>(false);
+    cache = found;
+    return found;
 }
+}  // namespace
 
-ZEVO_WheelCamera* ZEVO_Camera::CameraTarget::WheelCamera() {
-    if (ZEVO_WheelCamera* w = wheelCamera_.Get()) return w;
-    ZEVO_CarController* car = playerVehicle.Get();
-    if (!car) return nullptr;
-    ZEVO_WheelCamera* w = car->object().GetComponentInChildren<ZEVO_WheelCamera>(false);
-    wheelCamera_ = w;
-    return w;
-}
+ZEVO_HoodCamera* ZEVO_Camera::CameraTarget::HoodCamera() { return CachedInCar(hoodCamera_, playerVehicle.Get()); }
+ZEVO_WheelCamera* ZEVO_Camera::CameraTarget::WheelCamera() { return CachedInCar(wheelCamera_, playerVehicle.Get()); }
 
 ZEVO_Camera::ZEVO_Camera() = default;
 ZEVO_CarController* ZEVO_Camera::Vehicle() const { return cameraTarget.playerVehicle.Get(); }
@@ -630,12 +627,9 @@ void ZEVO_Camera::TPS1() {
 void ZEVO_Camera::TPS2() {
     if (TrailerHandOver()) return;
     ZEVO_CarController* car = Vehicle();
-    const float dt = rw::Time::deltaTime();
-    rw::Transform& rig = transform();
-    rig.SetRotation(TPSLastRotation);
+    transform().SetRotation(TPSLastRotation);
 
-    float s = TPSAutoReverse ? static_cast<float>(car->direction) : 1.0f;
-    if (lookBackNow) s = -s;
+    const float s = ChaseSign(car);
     const glm::vec3 fwd = car->transform().forward();
     glm::vec3 L = fwd * s;
     bool drift = false;
@@ -649,7 +643,32 @@ void ZEVO_Camera::TPS2() {
         const glm::vec3 W = car->transform().TransformDirection(local) + fwd * s;
         L = L + (W - L) * Mathf::Clamp01(car->absoluteSpeed() / 100.0f);
     }
-    const glm::vec3 lookE = Mathf::EulerAngles(Mathf::LookRotation(L, glm::vec3(0, 1, 0)));
+    Chase(car, L, GetPlayerPosition(), 5.0f);
+}
+
+void ZEVO_Camera::TRUCKTRAILER() {
+    ZEVO_CarController* car = Vehicle();
+    if (!ConnectedTrailerTransform()) {
+        SetTarget(car);
+        cameraMode = CameraMode::TPS;
+        return;
+    }
+    transform().SetRotation(TPSLastRotation);
+    const glm::vec3 L = car->transform().forward() * ChaseSign(car);
+    const glm::vec3 mid = (car->transform().position() + TrailerCenter()) * 0.5f;
+    Chase(car, L, mid, 10.0f);
+}
+
+float ZEVO_Camera::ChaseSign(const ZEVO_CarController* car) const {
+    float s = TPSAutoReverse ? static_cast<float>(car->direction) : 1.0f;
+    if (lookBackNow) s = -s;
+    return s;
+}
+
+void ZEVO_Camera::Chase(ZEVO_CarController* car, const glm::vec3& look, const glm::vec3& centre, float settleRate) {
+    const float dt = rw::Time::deltaTime();
+    rw::Transform& rig = transform();
+    const glm::vec3 lookE = Mathf::EulerAngles(Mathf::LookRotation(look, glm::vec3(0, 1, 0)));
     const glm::vec3 rigE = Mathf::EulerAngles(rig.rotation());
     const float pitch = TPSLockX ? lookE.x : rigE.x;
     const float yaw = TPSLockY ? lookE.y : rigE.y;
@@ -676,8 +695,7 @@ void ZEVO_Camera::TPS2() {
         _TPSOffset = EaseV(_TPSOffset, TPSOffset, 5.0f, dt);
     }
 
-    glm::vec3 P = GetPlayerPosition() + GetPlayerRotation() * _TPSOffset - rig.forward() * TPSDistance +
-                  glm::vec3(0, 1, 0) * TPSHeight;
+    glm::vec3 P = centre + GetPlayerRotation() * _TPSOffset - rig.forward() * TPSDistance + glm::vec3(0, 1, 0) * TPSHeight;
     float p = 0.0f;
     if (TPSDynamic && TPSAccelerationPoint) {
         const glm::vec3 point = TPSAccelerationPoint->transform().position();
@@ -687,60 +705,7 @@ void ZEVO_Camera::TPS2() {
     rig.SetPosition(P);
 
     Occlusion();
-    PivotSettle(5.0f, true);
-    TPSLastRotation = rig.rotation();
-    TPSTiltAngle = TPSTiltMaximum * (Mathf::Clamp(SidewaysSpeed(car), -10.0f, 10.0f) * 0.04f) * TPSTiltMultiplier;
-    FinalRotation(p);
-    Shake();
-    targetFieldOfView = TPSMinimumFOV + (TPSMaximumFOV - TPSMinimumFOV) * std::min(car->absoluteSpeed() / 260.0f, 1.0f);
-}
-
-void ZEVO_Camera::TRUCKTRAILER() {
-    ZEVO_CarController* car = Vehicle();
-    if (!ConnectedTrailerTransform()) {
-        SetTarget(car);
-        cameraMode = CameraMode::TPS;
-        return;
-    }
-    const float dt = rw::Time::deltaTime();
-    rw::Transform& rig = transform();
-    rig.SetRotation(TPSLastRotation);
-    float s = TPSAutoReverse ? static_cast<float>(car->direction) : 1.0f;
-    if (lookBackNow) s = -s;
-    const glm::vec3 L = car->transform().forward() * s;
-    const glm::vec3 lookE = Mathf::EulerAngles(Mathf::LookRotation(L, glm::vec3(0, 1, 0)));
-    const glm::vec3 rigE = Mathf::EulerAngles(rig.rotation());
-    const float pitch = TPSLockX ? lookE.x : rigE.x;
-    const float yaw = TPSLockY ? lookE.y : rigE.y;
-    const float roll = TPSLockZ ? Mathf::EulerAngles(car->transform().rotation()).z : 0.0f;
-    const bool airborne = TPSFreeFall && rw::Time::time() >= 1.0f && !car->IsGrounded();
-    const float d = airborne ? 0.0f : TPSRotationDamping * 0.5f;
-    rig.SetRotation(Mathf::Slerp(rig.rotation(), Mathf::Euler(pitch, yaw, roll), Mathf::Clamp01(10.0f * d * dt)));
-    if (useOrbitInTPSCameraMode) {
-        glm::vec3 e = Mathf::EulerAngles(rig.rotation());
-        if (orbitY != 0.0f) e.x = orbitY_Smoothed;
-        if (orbitX != 0.0f) e.y = orbitX_Smoothed;
-        if (std::fabs(orbitX) > Mathf::Epsilon || std::fabs(orbitY) > Mathf::Epsilon) {
-            e.z = 0.0f;
-            rig.SetRotation(Mathf::Euler(e));
-        }
-    }
-    if (TPSFreeFall && rw::Time::time() >= 1.0f) {
-        _TPSOffset = car->IsGrounded() ? EaseV(_TPSOffset, TPSOffset, 5.0f, dt) : EaseV(_TPSOffset, glm::vec3(0.0f), 10.0f, dt);
-    } else {
-        _TPSOffset = EaseV(_TPSOffset, TPSOffset, 5.0f, dt);
-    }
-    const glm::vec3 mid = (car->transform().position() + TrailerCenter()) * 0.5f;
-    glm::vec3 P = mid + GetPlayerRotation() * _TPSOffset - rig.forward() * TPSDistance + glm::vec3(0, 1, 0) * TPSHeight;
-    float p = 0.0f;
-    if (TPSDynamic && TPSAccelerationPoint) {
-        const glm::vec3 point = TPSAccelerationPoint->transform().position();
-        P -= (GetPlayerPosition() - point) * rw::Time::fixedDeltaTime() * 50.0f;
-        p = (glm::inverse(GetPlayerRotation()) * (point - GetPlayerPosition())).z * rw::Time::fixedDeltaTime() * 300.0f;
-    }
-    rig.SetPosition(P);
-    Occlusion();
-    PivotSettle(10.0f, true);
+    PivotSettle(settleRate, true);
     TPSLastRotation = rig.rotation();
     TPSTiltAngle = TPSTiltMaximum * (Mathf::Clamp(SidewaysSpeed(car), -10.0f, 10.0f) * 0.04f) * TPSTiltMultiplier;
     FinalRotation(p);

@@ -182,6 +182,12 @@ private:
     void TPS1();
     void TPS2();
     void TRUCKTRAILER();
+    // +1 to chase the car's nose, -1 its tail (auto reverse, look back).
+    float ChaseSign(const ZEVO_CarController* car) const;
+    // The chase of TPS2 and the truck-trailer view: turns the rig toward the
+    // look direction (locks, damping, orbit), places it behind the centre and
+    // applies occlusion, pivot settle, tilt, acceleration pitch, shake and FOV.
+    void Chase(ZEVO_CarController* car, const glm::vec3& look, const glm::vec3& centre, float settleRate);
     void FPS();
     void WHEEL();
     void FIXED();

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/input/InputDevice.hpp"
+#include "tests/support/PackageTestEnv.hpp"
 
 class ZEVO_CarController;
 class ZEVO_InputManager;
@@ -21,8 +22,9 @@ namespace control_test {
 
 class ControlTest : public ::testing::Test {
 protected:
+    rwtest::PackageTestEnv env_{{.dataDirPrefix = "roadwend_control_", .input = true, .clearAssetsOnTearDown = true}};
     std::unique_ptr<rw::Engine> engine;
-    std::filesystem::path dataDir;
+    const std::filesystem::path& dataDir = env_.dataDir();
 
     void SetUp() override;
     void TearDown() override;
