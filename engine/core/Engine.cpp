@@ -31,13 +31,18 @@ World& TheWorld() { return Engine::Get().world(); }
 
 World::World() = default;
 
-World::~World() {
-    // Destroy everything, children's hooks included, while the subsystems still exist.
-    for (auto& r : roots_) Destroy(r.get(), 0);
-    FlushDestroyed();
+World::~World() { Shutdown(); }
+
+void World::Shutdown() {
+    // Destroy everything, persistent objects and children's hooks included.
+    for (int guard = 0; guard < 8 && !roots_.empty(); ++guard) {
+        for (auto& r : std::vector<std::shared_ptr<SceneObject>>(roots_)) Destroy(r.get(), 0);
+        FlushDestroyed();
+    }
     for (auto& e : routines_)
-        if (e.handle) e.handle.destroy();
+        if (e.handle && !e.running) e.handle.destroy();
     routines_.clear();
+    invokes_.clear();
 }
 
 SceneObject* World::CreateObject(std::string name, Transform* parent) {
@@ -477,7 +482,9 @@ Engine::Engine(EngineConfig config) : config_(config) {
 }
 
 Engine::~Engine() {
-    world_.reset();  // components' OnDestroyed may still talk to subsystems
+    // Components' OnDestroyed may still use the world and the subsystems.
+    world_->Shutdown();
+    world_.reset();
     while (!subsystems_.empty()) subsystems_.pop_back();
     MainThread::Pump();
     if (gEngine == this) gEngine = nullptr;

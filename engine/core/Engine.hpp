@@ -70,6 +70,8 @@ public:
     void FlushDestroyed();
     // Destroy every non-persistent object at once (scene change).
     void DestroyNonPersistent();
+    // Destroy every object, persistent ones too (engine shut-down).
+    void Shutdown();
     size_t componentCount() const { return components_.size(); }
 
     // --- used by SceneObject / Component ---

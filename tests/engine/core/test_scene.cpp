@@ -271,3 +271,27 @@ TEST_F(SceneTest, AppPauseAndFocusReachEnabledComponents) {
 }
 
 }  // namespace
+
+namespace {
+// A component that still reaches for the world while the engine shuts down.
+class Farewell : public rw::Component {
+public:
+    static inline int goodbyes = 0;
+    void OnDestroyed() override {
+        if (rw::TheWorld().FindByName("Nobody") == nullptr) ++goodbyes;
+    }
+};
+
+TEST(EngineShutdown, DestroysEveryObjectWhileTheWorldIsStillThere) {
+    Farewell::goodbyes = 0;
+    {
+        rw::Engine engine;
+        rw::SceneObject::Create("Plain")->AddComponent<Farewell>();
+        auto* kept = rw::SceneObject::Create("Kept");
+        kept->AddComponent<Farewell>();
+        kept->DontDestroyOnLoad();
+        engine.Frame();
+    }
+    EXPECT_EQ(Farewell::goodbyes, 2);
+}
+}  // namespace
