@@ -166,13 +166,23 @@ RW_REGISTER(Image, t) {
 // ---------------------------------------------------------------------------
 // Text
 
+namespace {
+// Atlas pixels per canvas unit for text under this canvas (never 0).
+float TextScale(const Canvas* cv) {
+    if (!cv) return 1.0f;
+    if (cv->renderMode == CanvasRenderMode::WorldSpace) return std::max(cv->worldTextResolution, 0.01f);
+    return cv->currentScale();
+}
+int TextPixelSize(int fontSize, float scale) {
+    return std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)), 1, 512);
+}
+}  // namespace
+
 const TextLayout& Text::layout() {
     RectTransform* rt = rectTransform();
     TextSettings s;
-    const Canvas* cv = rt ? rt->canvas() : nullptr;
-    const bool world = cv && cv->renderMode == CanvasRenderMode::WorldSpace;
-    const float scale = world ? std::max(cv->worldTextResolution, 0.01f) : (cv ? cv->currentScale() : 1.0f);
-    s.pixelSize = std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)), 1, 512);
+    const float scale = TextScale(rt ? rt->canvas() : nullptr);
+    s.pixelSize = TextPixelSize(fontSize, scale);
     s.unitsPerPixel = 1.0f / scale;
     s.rect = rt ? rt->cachedRect() : Rect{};
     s.alignment = alignment;
@@ -192,10 +202,8 @@ const TextLayout& Text::layout() {
 
 glm::vec2 Text::preferredSize() {
     RectTransform* rt = rectTransform();
-    const Canvas* cv = rt ? rt->canvas() : nullptr;
-    const float scale = cv ? (cv->renderMode == CanvasRenderMode::WorldSpace ? cv->worldTextResolution : cv->currentScale()) : 1.0f;
-    const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)), 1, 512);
-    return MeasureText(Font::Default(), text, px, 1.0f / scale, lineSpacing);
+    const float scale = TextScale(rt ? rt->canvas() : nullptr);
+    return MeasureText(Font::Default(), text, TextPixelSize(fontSize, scale), 1.0f / scale, lineSpacing);
 }
 
 glm::vec2 Text::CaretPosition(size_t byteIndex) {

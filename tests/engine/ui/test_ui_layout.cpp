@@ -208,6 +208,30 @@ TEST_F(UiTest, TextIsDrawnFromASharedGlyphAtlasWithAlignmentAndWrapping) {
     EXPECT_EQ(lines.size(), 3u) << "\"wrap these words\" in 90 pixels: one word per line";
 }
 
+TEST_F(UiTest, TextOnAWorldCanvasMeasuresAtTheResolutionItIsDrawnAt) {
+    auto* sign = rw::SceneObject::Create("Sign");
+    auto* rt = sign->AddComponent<rw::RectTransform>();
+    auto* cv = sign->AddComponent<rw::Canvas>();
+    cv->renderMode = rw::CanvasRenderMode::WorldSpace;
+    rt->sizeDelta = {400, 100};
+    auto* label = rw::CreateUIObject("Label", &sign->transform());
+    label->SetStretch();
+    auto* t = label->object().AddComponent<rw::Text>();
+    t->text = "Sign";
+    t->fontSize = 20;
+    t->wrap = false;
+    // A resolution of 0 or below (bad data) is drawn at the smallest one; layout
+    // groups measure the text the same way, with a finite size.
+    for (float res : {2.0f, 0.0f, -1.0f}) {
+        SCOPED_TRACE(res);
+        cv->worldTextResolution = res;
+        const glm::vec2 measured = t->preferredSize();
+        ASSERT_TRUE(std::isfinite(measured.x) && std::isfinite(measured.y));
+        EXPECT_GT(measured.x, 0.0f);
+        EXPECT_NEAR(measured.x, t->layout().size.x, 0.05f * measured.x);
+    }
+}
+
 TEST_F(UiTest, ImageFillsCutTheQuad) {
     auto* rt = Box(canvas, "Bar", {300, 300}, {200, 200});  // x 200..400, y 200..400
     auto* img = AddImage(rt);
