@@ -46,4 +46,27 @@ struct Bounds {
     bool operator==(const Bounds&) const = default;
 };
 
+// The six clip planes of a view-projection matrix (Gribb-Hartmann), normals inward.
+struct Frustum {
+    glm::vec4 planes[6];
+
+    explicit Frustum(const glm::mat4& viewProj) {
+        const glm::mat4& m = viewProj;
+        const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        for (int i = 0; i < 3; ++i) {
+            const glm::vec4 row(m[0][i], m[1][i], m[2][i], m[3][i]);
+            planes[i * 2] = r3 + row;
+            planes[i * 2 + 1] = r3 - row;
+        }
+    }
+    // True when the box is at least partly inside: it is outside when fully behind one plane.
+    bool Intersects(const Bounds& b) const {
+        for (const auto& p : planes) {
+            const glm::vec3 n(p);
+            if (glm::dot(n, b.center) + p.w + glm::dot(glm::abs(n), b.extents) < 0) return false;
+        }
+        return true;
+    }
+};
+
 }  // namespace rw

@@ -531,20 +531,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     return eye + d * (screen.z / std::max(glm::dot(d, f), 1e-6f));
 }
 
-bool Camera::IsVisible(const Bounds& b) const {
-    const glm::mat4 m = projectionMatrix() * viewMatrix();
-    // Gribb-Hartmann planes; a box is outside when fully behind one plane.
-    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
-        r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-    const glm::vec4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-    for (const auto& p : planes) {
-        const glm::vec3 n(p);
-        const float d = glm::dot(n, b.center) + p.w;
-        const float r = glm::dot(glm::abs(n), b.extents);
-        if (d + r < 0) return false;
-    }
-    return true;
-}
+bool Camera::IsVisible(const Bounds& b) const { return Frustum(projectionMatrix() * viewMatrix()).Intersects(b); }
 
 // ---------------------------------------------------------------------------
 // Quality

@@ -181,21 +181,7 @@ std::vector<CameraPlan> BuildPlans(RenderStats& stats, uint64_t frame) {
         plan.proj = cam->projectionMatrix();
         const glm::vec3 camPos = cam->transform().position();
         // Frustum planes once per camera.
-        const glm::mat4 m = plan.proj * plan.view;
-        glm::vec4 planes[6];
-        for (int i = 0; i < 3; ++i) {
-            const glm::vec4 row(m[0][i], m[1][i], m[2][i], m[3][i]);
-            const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
-            planes[i * 2] = r3 + row;
-            planes[i * 2 + 1] = r3 - row;
-        }
-        auto visible = [&](const Bounds& b) {
-            for (const auto& p : planes) {
-                const glm::vec3 n(p);
-                if (glm::dot(n, b.center) + p.w + glm::dot(glm::abs(n), b.extents) < 0) return false;
-            }
-            return true;
-        };
+        const Frustum frustum(plan.proj * plan.view);
         for (Renderer* r : all) {
             SceneObject& o = r->object();
             if (!o.activeInHierarchy() || !(cam->cullingMask & (1 << (o.layer() & 31)))) {
@@ -206,7 +192,7 @@ std::vector<CameraPlan> BuildPlans(RenderStats& stats, uint64_t frame) {
             if (r->kind() == RendererKind::Mesh) {
                 auto* mr = static_cast<MeshRenderer*>(r);
                 Mesh* mesh = mr->drawnMesh();
-                if (!mesh || mesh->vertexCount() == 0 || !visible(b)) {
+                if (!mesh || mesh->vertexCount() == 0 || !frustum.Intersects(b)) {
                     ++stats.culled;
                     continue;
                 }
@@ -221,7 +207,7 @@ std::vector<CameraPlan> BuildPlans(RenderStats& stats, uint64_t frame) {
                 }
             } else {
                 if ((r->kind() == RendererKind::Particle && static_cast<ParticleSystem*>(r)->particleCount() == 0) ||
-                    !visible(b)) {
+                    !frustum.Intersects(b)) {
                     ++stats.culled;
                     continue;
                 }
