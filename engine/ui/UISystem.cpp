@@ -58,10 +58,11 @@ void Visit(SceneObject& o, const Rect* parentRect, VisitState st, Traversal& tv,
     RectTransform* rt = o.GetComponent<RectTransform>();
     if (rt) rt->Apply(root ? nullptr : parentRect);
 
+    const auto groups = o.GetComponents<CanvasGroup>();
     bool reset = false;
-    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) reset = reset || (g->enabled() && g->ignoreParentGroups);
+    for (CanvasGroup* g : groups) reset = reset || (g->enabled() && g->ignoreParentGroups);
     if (reset) st.alpha = 1.0f, st.blocks = true;
-    for (CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
+    for (CanvasGroup* g : groups) {
         if (!g->enabled()) continue;
         st.alpha *= g->alpha;
         st.blocks = st.blocks && g->blocksRaycasts;
