@@ -101,15 +101,6 @@ const char* LayoutOfControllerType(SDL_GameControllerType t) {
 
 float AxisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
 
-int WindowHeight(Uint32 windowId) {
-    SDL_Window* w = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
-    if (!w) w = SDL_GetKeyboardFocus();
-    if (!w) w = SDL_GetMouseFocus();
-    int width = 0, height = 0;
-    if (w) SDL_GetWindowSize(w, &width, &height);
-    return height;
-}
-
 glm::ivec2 WindowSize(Uint32 windowId) {
     SDL_Window* w = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
     if (!w) w = SDL_GetKeyboardFocus();
@@ -259,7 +250,7 @@ void InputSystem::HandleSdlEvent(const SDL_Event& e) {
         case SDL_MOUSEMOTION: {
             InputDevice* mouse = Dev(mouseId_);
             if (!mouse || e.motion.which == SDL_TOUCH_MOUSEID) break;
-            const int h = WindowHeight(e.motion.windowID);
+            const int h = WindowSize(e.motion.windowID).y;
             mouse->SetVector2("position", glm::vec2(e.motion.x, static_cast<float>(h - e.motion.y)));
             mouse->SetVector2("delta", glm::vec2(e.motion.xrel, -e.motion.yrel));
             break;
