@@ -291,28 +291,32 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
             const WheelFrictionCurve& fc = w.forwardFriction;
             const WheelFrictionCurve& sc = w.sidewaysFriction;
 
-            // Spin with sub-steps (linearly implicit in the tyre torque).
+            const float patchSpeed = std::sqrt(vx * vx + vy * vy);
+
+            // Spin with sub-steps (linearly implicit in the tyre torque). The force at the end of
+            // one sub-step is the force at the start of the next.
             float fxSum = 0;
             bool locked = false;
             auto forceX = [&](float om, float& slope, float& sx) {
                 const float wr = om * radius;
-                const float D = std::max({std::sqrt(vx * vx + vy * vy), std::fabs(wr), kMinSlipSpeed});
+                const float D = std::max({patchSpeed, std::fabs(wr), kMinSlipSpeed});
                 sx = (wr - vx) / D;
                 slope = tyre::Slope(fc, sx) * N * radius / D;
                 return std::copysign(tyre::Evaluate(fc, sx) * N, sx);
             };
             float sx = 0, slope = 0;
+            float fx = forceX(omega, slope, sx);
             for (int k = 0; k < subs; ++k) {
-                const float fx = forceX(omega, slope, sx);
                 const float tau = motor - damp * omega - fx * radius;
                 const float denom = inertia + h * (damp + radius * std::max(0.0f, slope));
                 omega = applyBrake(omega + h * tau / denom, locked);
-                fxSum += forceX(omega, slope, sx);
+                fx = forceX(omega, slope, sx);
+                fxSum += fx;
             }
             float Fx = fxSum / static_cast<float>(subs);
+            // sx is the forward slip at the final spin.
             const float wr = omega * radius;
-            const float D = std::max({std::sqrt(vx * vx + vy * vy), std::fabs(wr), kMinSlipSpeed});
-            sx = (wr - vx) / D;
+            const float D = std::max({patchSpeed, std::fabs(wr), kMinSlipSpeed});
             const float sy = vy / D;
             float Fy = -std::copysign(tyre::Evaluate(sc, sy) * N, sy);
 
