@@ -181,7 +181,7 @@ struct PhysicsWorld::Impl {
     // the wheel-probe helper: closest hit ignoring a body and triggers
     bool WheelProbe(const btVector3& from, const btVector3& to, const btCollisionObject* ignore, int wheelLayer,
                     int excludeMask, btVector3& point, btVector3& normal, float& fraction,
-                    const btCollisionObject*& hitObj, int& child) const;
+                    const btCollisionObject*& hitObj, phys::ColliderEntry*& entry) const;
 };
 
 // Helpers shared by the .cpp files.

@@ -85,7 +85,7 @@ struct ProbeCallback : btCollisionWorld::RayResultCallback {
     const btCollisionObject* ignore;
     int layer, exclude;
     btVector3 normal, point, from, to;
-    int child = -1;
+    ColliderEntry* entry = nullptr;   // the collider hit (null: none known)
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (o == ignore) return false;
@@ -104,16 +104,13 @@ struct ProbeCallback : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_collisionObject;
-        int ci = -1;
-        if (static_cast<ObjKind>(o->getUserIndex()) == ObjKind::Body) {
-            ci = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-            ColliderEntry* e = impl->ColliderOf(o, ci);
-            if (!e || Physics::GetIgnoreLayerCollision(layer, e->layer) || ((exclude >> e->layer) & 1))
-                return m_closestHitFraction;
-        }
+        const bool compound = static_cast<ObjKind>(o->getUserIndex()) == ObjKind::Body;
+        ColliderEntry* e = impl->ColliderOf(o, compound && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
+        if (compound && (!e || Physics::GetIgnoreLayerCollision(layer, e->layer) || ((exclude >> e->layer) & 1)))
+            return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = o;
-        child = ci;
+        entry = e;
         normal = normalInWorld ? r.m_hitNormalLocal : o->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         point.setInterpolate3(from, to, r.m_hitFraction);
         return r.m_hitFraction;
@@ -125,13 +122,19 @@ struct WheelScratch {
     float d = 0;
     btVector3 point, normal;
     const btCollisionObject* obj = nullptr;
-    int child = -1;
+    ColliderEntry* entry = nullptr;
 };
+
+// Takes a new handle only when the ground changed (a handle costs a weak reference).
+void SetHitCollider(WheelHit& hit, const ColliderEntry* e) {
+    Collider* c = e ? e->collider : nullptr;
+    if (hit.collider.Get() != c) hit.collider = c;
+}
 }  // namespace
 
 bool PhysicsWorld::Impl::WheelProbe(const btVector3& from, const btVector3& to, const btCollisionObject* ignore,
                                     int wheelLayer, int excludeMask, btVector3& point, btVector3& normal,
-                                    float& fraction, const btCollisionObject*& hitObj, int& child) const {
+                                    float& fraction, const btCollisionObject*& hitObj, ColliderEntry*& entry) const {
     ProbeCallback cb;
     cb.impl = this;
     cb.ignore = ignore;
@@ -146,7 +149,7 @@ bool PhysicsWorld::Impl::WheelProbe(const btVector3& from, const btVector3& to, 
     normal = cb.normal.safeNormalize();
     fraction = cb.m_closestHitFraction;
     hitObj = cb.m_collisionObject;
-    child = cb.child;
+    entry = cb.entry;
     return true;
 }
 
@@ -199,16 +202,16 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
             btVector3 point, normal;
             float frac;
             const btCollisionObject* obj;
-            int child;
+            ColliderEntry* entry;
             const int layer = LayerOf(&w);
             WheelScratch& s = scratch[i];
-            if (WheelProbe(ToBt(top), ToBt(top - up * len), body, layer, w.excludeLayers, point, normal, frac, obj, child)) {
+            if (WheelProbe(ToBt(top), ToBt(top - up * len), body, layer, w.excludeLayers, point, normal, frac, obj, entry)) {
                 s.grounded = true;
                 s.d = frac * len;
                 s.point = point;
                 s.normal = normal;
                 s.obj = obj;
-                s.child = child;
+                s.entry = entry;
                 ++grounded;
             }
         }
@@ -257,8 +260,7 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
                 else {
                     w.hit_.point = ToGlm(s.point);
                     w.hit_.normal = ToGlm(s.normal);
-                    ColliderEntry* ce = ColliderOf(s.obj, s.child);
-                    w.hit_.collider = ce ? ce->collider : nullptr;
+                    SetHitCollider(w.hit_, s.entry);
                     w.hit_.force = 0;
                     w.hit_.forwardSlip = w.hit_.sidewaysSlip = 0;
                 }
@@ -377,8 +379,7 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
             w.hit_.point = hitP;
             w.hit_.normal = n;
             w.hit_.force = N;
-            ColliderEntry* ce = ColliderOf(s.obj, s.child);
-            w.hit_.collider = ce ? ce->collider : nullptr;
+            SetHitCollider(w.hit_, s.entry);
             w.hit_.forwardSlip = sx;
             w.hit_.sidewaysSlip = sy;
             w.hit_.forwardDir = fwd;
