@@ -169,10 +169,16 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
         wheels.clear();
         bool inputsChanged = false;
         float brakeSum = 0, steerSum = 0;
+        // An ignored wheel lets go of the ground it touched before it went bad.
+        auto ignore = [](WheelCollider& w, const char* why) {
+            ReportBad(w, why);
+            w.grounded_ = false;
+            w.hit_ = WheelHit{};
+        };
         for (WheelCollider* w : b.wheels) {
             if (!w->isActiveAndEnabled()) continue;
-            if (!Finite(w->radius) || w->radius <= 0) { ReportBad(*w, "wheel radius must be positive"); continue; }
-            if (!Finite(w->mass) || w->mass <= 0) { ReportBad(*w, "wheel mass must be positive"); continue; }
+            if (!Finite(w->radius) || w->radius <= 0) { ignore(*w, "wheel radius must be positive"); continue; }
+            if (!Finite(w->mass) || w->mass <= 0) { ignore(*w, "wheel mass must be positive"); continue; }
             if (!Finite(w->motorTorque)) { ReportBad(*w, "non-finite motor torque"); w->motorTorque = 0; }
             if (!Finite(w->brakeTorque)) { ReportBad(*w, "non-finite brake torque"); w->brakeTorque = 0; }
             if (!Finite(w->steerAngle)) { ReportBad(*w, "non-finite steer angle"); w->steerAngle = 0; }

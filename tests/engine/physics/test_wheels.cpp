@@ -160,3 +160,20 @@ TEST_F(WheelTest, BadSetupIsLoggedOnceAndIgnored) {
     EXPECT_TRUE(std::isfinite(car.root->transform().position().y));
     EXPECT_EQ(car.wheels[2]->motorTorque, 0.0f);
 }
+
+TEST_F(WheelTest, WheelThatGoesBadOnTheGroundLetsGoOfIt) {
+    Floor();
+    TestCar car = TestCar::Build({0, 0.45f, 0});
+    Steps(50);
+    rw::WheelHit hit;
+    ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
+    car.wheels[0]->radius = 0;
+    car.wheels[1]->mass = std::nanf("");
+    Steps(1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FALSE(car.wheels[i]->isGrounded()) << car.wheels[i]->name();
+        EXPECT_FALSE(car.wheels[i]->GetGroundHit(hit)) << car.wheels[i]->name();
+        EXPECT_EQ(hit.collider.Get(), nullptr);
+    }
+    EXPECT_TRUE(car.wheels[2]->isGrounded());
+}
