@@ -163,7 +163,6 @@ public:
     float extension_ = 0.0f;      // m
     float sprungMass_ = 0.0f;
     bool locked_ = false;
-    bool badSetupLogged_ = false, badValueLogged_ = false;
 };
 
 }  // namespace rw
