@@ -246,7 +246,12 @@ bool Codec<glm::quat>::Read(const Json& j, glm::quat& q, LoadContext& ctx) {
     }
     float v[4];
     if (!detail::ReadFloats(j, v, 4, "xyzw", ctx)) return false;
-    q = glm::normalize(glm::quat(v[3], v[0], v[1], v[2]));
+    const glm::quat raw(v[3], v[0], v[1], v[2]);
+    if (!(glm::dot(raw, raw) > 1e-12f)) {
+        ctx.Expected("a rotation: 3 Euler degrees or a non-zero quaternion", j);
+        return false;
+    }
+    q = glm::normalize(raw);
     return true;
 }
 

@@ -18,12 +18,16 @@
 
 #include <any>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -126,11 +130,40 @@ bool ReadValue(const Json& j, T& out, LoadContext& ctx) { return Codec<T>::Read(
 template <class T>
 Json WriteValue(const T& v, SaveContext& ctx) { return Codec<T>::Write(v, ctx); }
 
+namespace detail {
+// A whole number that fits T (an integer, or a float with no fraction); false otherwise.
+template <class T>
+bool IntegerOf(const Json& j, T& out) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (!std::in_range<T>(u)) return false;
+        out = static_cast<T>(u);
+        return true;
+    }
+    if (j.is_number_integer()) {
+        const auto i = j.get<std::int64_t>();
+        if (!std::in_range<T>(i)) return false;
+        out = static_cast<T>(i);
+        return true;
+    }
+    if (j.is_number_float()) {
+        // T's range as doubles: [lo, hi) is exact for every integer type.
+        const double d = j.get<double>();
+        const double hi = std::ldexp(1.0, std::numeric_limits<T>::digits);
+        const double lo = std::is_signed_v<T> ? -hi : 0.0;
+        if (!(d >= lo && d < hi) || d != std::trunc(d)) return false;
+        out = static_cast<T>(d);
+        return true;
+    }
+    return false;
+}
+}  // namespace detail
+
 template <>
 struct Codec<bool> {
     static bool Read(const Json& j, bool& v, LoadContext& ctx) {
         if (j.is_boolean()) { v = j.get<bool>(); return true; }
-        if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) { v = j.get<int>() == 1; return true; }
+        if (int i = 0; j.is_number_integer() && detail::IntegerOf(j, i) && (i == 0 || i == 1)) { v = i == 1; return true; }
         ctx.Expected("true or false", j);
         return false;
     }
@@ -141,12 +174,10 @@ template <class T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(const Json& j, T& v, LoadContext& ctx) {
         if constexpr (std::is_integral_v<T>) {
-            if (j.is_number_integer() || j.is_number_unsigned()) { v = j.get<T>(); return true; }
-            if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-                v = static_cast<T>(j.get<double>());
-                return true;
-            }
-            ctx.Expected("an integer", j);
+            if (detail::IntegerOf(j, v)) return true;
+            ctx.Expected("an integer from " + std::to_string(+std::numeric_limits<T>::min()) + " to " +
+                             std::to_string(+std::numeric_limits<T>::max()),
+                         j);
         } else {
             if (j.is_number()) { v = j.get<T>(); return true; }
             ctx.Expected("a number", j);
@@ -170,7 +201,7 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     using U = std::underlying_type_t<E>;
     static bool Read(const Json& j, E& v, LoadContext& ctx) {
-        if (j.is_number_integer()) { v = static_cast<E>(j.get<U>()); return true; }
+        if (U raw{}; j.is_number_integer() && detail::IntegerOf(j, raw)) { v = static_cast<E>(raw); return true; }
         if constexpr (EnumNames<E>::defined) {
             if (j.is_string()) {
                 const auto s = j.get<std::string>();

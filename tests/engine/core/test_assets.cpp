@@ -27,6 +27,7 @@ class Part : public rw::Component {
 public:
     float mass = 10;  // kg
     int count = 1;
+    std::uint8_t level = 7;
     bool shiny = false;
     Mode mode = Mode::Slow;
     glm::vec3 offset{0};
@@ -56,6 +57,7 @@ struct rw::EnumNames<Mode> {
 RW_REGISTER(Part, t) {
     t.Field("mass", &Part::mass);
     t.Field("count", &Part::count);
+    t.Field("level", &Part::level);
     t.Field("shiny", &Part::shiny);
     t.Field("mode", &Part::mode);
     t.Field("offset", &Part::offset);
@@ -161,6 +163,39 @@ TEST_F(AssetTest, MalformedValuesAreReportedWithFileAndKeyAndDefaultsKept) {
                                  "reference \"Nowhere:Part\" names nothing",
                                  "\"NoSuchComponent\" is not a known component type"})
         EXPECT_TRUE(log.Contains(expected, rw::LogLevel::Warning)) << expected;
+}
+
+TEST_F(AssetTest, NumbersOutsideTheFieldsRangeAndZeroQuaternionsAreRejected) {
+    struct Case {
+        const char* fields;  // extra keys of the object and its Part
+        const char* warning;
+    };
+    const Case cases[] = {
+        {R"("components": [{"type": "Part", "count": 5000000000}])", "'components[0].count': expected an integer from -2147483648 to 2147483647"},
+        {R"("components": [{"type": "Part", "count": -3000000000}])", "'components[0].count': expected an integer from"},
+        {R"("components": [{"type": "Part", "count": 1e30}])", "'components[0].count': expected an integer from"},
+        {R"("components": [{"type": "Part", "level": 256}])", "'components[0].level': expected an integer from 0 to 255"},
+        {R"("components": [{"type": "Part", "level": -1}])", "'components[0].level': expected an integer from 0 to 255"},
+        {R"("components": [{"type": "Part", "shiny": 4294967297}])", "'components[0].shiny': expected true or false"},
+        {R"("rotation": [0, 0, 0, 0], "components": [{"type": "Part"}])", "key 'rotation': expected a rotation"},
+        {R"("rotation": {"x": 0, "y": 0, "z": 0, "w": 0}, "components": [{"type": "Part"}])", "key 'rotation': expected a rotation"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"type": "ObjectTemplate", "root": {"name": "X", )") + c.fields + "}}";
+        auto tmpl = std::dynamic_pointer_cast<rw::ObjectTemplate>(rw::Assets::AddFromJson("range", text));
+        ASSERT_TRUE(tmpl) << c.fields;
+        rw::LogCapture log;
+        auto* x = rw::Instantiate(*tmpl);
+        ASSERT_TRUE(x) << c.fields;
+        auto* p = x->GetComponent<Part>();
+        ASSERT_TRUE(p) << c.fields;
+        EXPECT_TRUE(log.Contains(c.warning, rw::LogLevel::Warning)) << c.fields;
+        EXPECT_EQ(p->count, 1) << c.fields;
+        EXPECT_EQ(p->level, 7) << c.fields;
+        EXPECT_FALSE(p->shiny) << c.fields;
+        const glm::quat q = x->transform().localRotation();
+        EXPECT_EQ(q, glm::quat(1, 0, 0, 0)) << c.fields << ": the default rotation stays, never NaN";
+    }
 }
 
 TEST_F(AssetTest, AssetsByNameFromTheFolderMissingAndWrongTypeAreLookedUpAgain) {
