@@ -107,15 +107,9 @@ ZEVO_Axle* PickAxle(ZEVO_Axles* manager, bool front) {
 
 }  // namespace
 
-ZEVO_Axle* ZEVO_MainComponent::FrontAxle() {
-    frontAxle_ = PickAxle(AxleManager(), true);
-    return frontAxle_.Get();
-}
+ZEVO_Axle* ZEVO_MainComponent::FrontAxle() { return PickAxle(AxleManager(), true); }
 
-ZEVO_Axle* ZEVO_MainComponent::RearAxle() {
-    rearAxle_ = PickAxle(AxleManager(), false);
-    return rearAxle_.Get();
-}
+ZEVO_Axle* ZEVO_MainComponent::RearAxle() { return PickAxle(AxleManager(), false); }
 
 namespace {
 void FillRole(ZEVO_Axles* manager, std::vector<ZEVO_Axle*>& list, bool ZEVO_Axle::*flag) {

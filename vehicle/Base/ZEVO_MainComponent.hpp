@@ -149,8 +149,6 @@ private:
     std::vector<rw::Ref<ZEVO_Differential>> differentials_;
     bool differentialsSearched_ = false;
     rw::Ref<ZEVO_Axles> axleManager_;
-    rw::Ref<ZEVO_Axle> frontAxle_;
-    rw::Ref<ZEVO_Axle> rearAxle_;
     std::vector<ZEVO_Axle*> poweredAxles_;
     std::vector<ZEVO_Axle*> brakedAxles_;
     std::vector<ZEVO_Axle*> steeredAxles_;
