@@ -193,14 +193,16 @@ void ZEVO_CarController::ReadBack() {
 }
 
 void ZEVO_CarController::AggregateDrivetrain() {
-    if (ZEVO_Engine* engine = Engine()) {
+    ZEVO_Engine* engine = Engine();
+    ZEVO_Gearbox* gearbox = Gearbox();
+    if (engine) {
         engineStarting = engine->engineStarting;
         engineRunning = engine->engineRunning;
         engineRPM = engine->engineRPM;
         minEngineRPM = engine->minEngineRPM;
         maxEngineRPM = engine->maxEngineRPM;
     }
-    if (ZEVO_Gearbox* gearbox = Gearbox()) {
+    if (gearbox) {
         const ZEVO_Gearbox::GearState state = gearbox->currentGearState.gearState;
         currentGear = gearbox->currentGear;
         currentGearRatio = gearbox->GearRatio(currentGear);
@@ -238,8 +240,8 @@ void ZEVO_CarController::AggregateDrivetrain() {
                        ? r * kTwoPi * (maxEngineRPM / lastGearRatio / differentialRatio) * 60.0f / 1000.0f
                        : 0.0f;
 
-    if (ZEVO_Engine* engine = Engine()) producedEngineTorque = engine->producedTorqueAsNM;
-    if (ZEVO_Gearbox* gearbox = Gearbox()) producedGearboxTorque = gearbox->producedTorqueAsNM;
+    if (engine) producedEngineTorque = engine->producedTorqueAsNM;
+    if (gearbox) producedGearboxTorque = gearbox->producedTorqueAsNM;
 
     producedDifferentialTorque = 0.0f;
     const int active = ActiveDifferentials();
