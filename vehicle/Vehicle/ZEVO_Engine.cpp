@@ -1,6 +1,7 @@
 #include "vehicle/Vehicle/ZEVO_Engine.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
@@ -226,22 +227,18 @@ void ZEVO_Engine::RetrieveMaximumSpeed() {
     if (!root) return;
     auto* gearbox = root->Gearbox();
     if (!gearbox || gearbox->gearRatios.empty() || gearbox->gearRatios.back() <= 0.0f) return;
-    float fdSum = 0.0f;
-    int active = 0;
     float circSum = 0.0f;
     int wheels = 0;
     for (const auto& ref : root->Differentials()) {
         ZEVO_Differential* d = ref.Get();
-        if (!d || !d->object().activeInHierarchy()) continue;
-        fdSum += d->finalDriveRatio;
-        ++active;
-        if (d->connectedAxle) {
-            circSum += 2.0f * Mathf::PI * root->GetAverageWheelRadius(d->connectedAxle.Get());
-            ++wheels;
-        }
+        if (!d || !d->object().activeInHierarchy() || !d->connectedAxle) continue;
+        circSum += 2.0f * Mathf::PI * root->GetAverageWheelRadius(d->connectedAxle.Get());
+        ++wheels;
     }
-    if (active == 0 || wheels == 0 || fdSum <= 0.0f) return;
-    const float fd = fdSum / static_cast<float>(active);
+    if (wheels == 0) return;
+    // The mean over the active differentials (there is at least one).
+    const float fd = root->GetFinalDriveRatio();
+    if (fd <= 0.0f) return;
     maximumSpeed = maximumSpeed_Old =
         (circSum / static_cast<float>(wheels)) * (maxEngineRPM / gearbox->gearRatios.back() / fd) * 60.0f / 1000.0f;
 }
@@ -348,9 +345,10 @@ void ZEVO_Engine::CheckEngineRPMForWheelFeedback(float dt) {
     ZEVO_Clutch* clutch = root->Clutch();
     if (clutch && clutch->clutchInput >= 0.95f) return;
 
+    const std::vector<ZEVO_Axle*>& powered = root->PoweredAxles();
     float sum = 0.0f;
     int n = 0;
-    for (ZEVO_Axle* axle : root->PoweredAxles()) {
+    for (ZEVO_Axle* axle : powered) {
         for (ZEVO_WheelCollider* w : {axle->leftWheelCollider.Get(), axle->rightWheelCollider.Get()}) {
             if (!w) continue;
             if (rw::WheelCollider* wc = w->WheelCollider()) {
@@ -363,11 +361,11 @@ void ZEVO_Engine::CheckEngineRPMForWheelFeedback(float dt) {
 
     float g = 1.0f;
     if (ZEVO_Gearbox* gb = root->Gearbox(); gb && !gb->gearRatios.empty()) g = gb->GearRatio(gb->currentGear);
-    const float d = root->Differentials().empty() ? 1.0f : root->GetFinalDriveRatio();
+    const float d = root->GetFinalDriveRatio();  // 1 without an active differential
     const float e = wheelRPM * g * d;
     if (e == 0.0f || std::isnan(e)) return;
 
-    const float slip = root->GetAverageWheelSlip(root->PoweredAxles());
+    const float slip = root->GetAverageWheelSlip(powered);
     const float q = Mathf::Clamp01(2.0f * (slip * root->throttleInput_V) * (slip * root->throttleInput_V));
     const float clutchIn = clutch ? clutch->clutchInput : 0.0f;
     const float r = Mathf::Clamp01(dt * (1.0f - clutchIn) * engineCouplingToWheelsRate * Mathf::Lerp(2.7f, 1.0f, q));
