@@ -63,10 +63,13 @@ int TypeInfo::Order() const {
     return 0;
 }
 
-const FieldInfo* TypeInfo::FindField(std::string_view n) const {
+const FieldInfo* TypeInfo::FindField(std::string_view n, const TypeInfo** owner) const {
     for (const TypeInfo* t = this; t; t = t->base)
         for (const auto& f : t->fields)
-            if (f.name == n) return &f;
+            if (f.name == n) {
+                if (owner) *owner = t;
+                return &f;
+            }
     return nullptr;
 }
 
@@ -91,10 +94,7 @@ void TypeInfo::ReadFields(Object& obj, const Json& json, LoadContext& ctx, const
         for (auto r : reserved) skip = skip || key == r;
         if (skip) continue;
         const TypeInfo* owner = nullptr;
-        const FieldInfo* field = nullptr;
-        for (const TypeInfo* t = this; t && !field; t = t->base)
-            for (const auto& f : t->fields)
-                if (f.name == key) { field = &f; owner = t; break; }
+        const FieldInfo* field = FindField(key, &owner);
         ctx.Push(key);
         if (!field) {
             ctx.Warn("unknown field of " + name + ", ignored");

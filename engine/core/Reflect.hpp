@@ -101,7 +101,8 @@ struct TypeInfo {
     bool IsA(const TypeInfo& other) const;
     // Execution order, inherited from the nearest base that sets one.
     int Order() const;
-    const FieldInfo* FindField(std::string_view n) const;
+    // Finds the field on this type or its bases; returns the owning type too.
+    const FieldInfo* FindField(std::string_view n, const TypeInfo** owner = nullptr) const;
     // Finds the method on this type or its bases; returns the owning type too.
     const MethodInfo* FindMethod(std::string_view n, const TypeInfo** owner = nullptr) const;
 
