@@ -85,12 +85,14 @@ void ZEVO_Visual_Dashboard::SteeringWheel() {
     ZEVO_CarController* car = CarController();
     if (!wheel || !car) return;
     rw::Transform& t = wheel->transform();
-    const glm::vec3 e = Mathf::EulerAngles(orgSteeringWheelRot);
-    auto zero = [](float a) { return std::fabs(a) < 1e-3f || std::fabs(a - 360.0f) < 1e-3f; };
     // Captured once: a wheel whose rest rotation is itself zero would otherwise
     // be re-captured every frame and spin without end.
-    if (!orgSteeringWheelRotCaptured_ && zero(e.x) && zero(e.y) && zero(e.z)) orgSteeringWheelRot = t.localRotation();
-    orgSteeringWheelRotCaptured_ = true;
+    if (!orgSteeringWheelRotCaptured_) {
+        const glm::vec3 e = Mathf::EulerAngles(orgSteeringWheelRot);
+        auto zero = [](float a) { return std::fabs(a) < 1e-3f || std::fabs(a - 360.0f) < 1e-3f; };
+        if (zero(e.x) && zero(e.y) && zero(e.z)) orgSteeringWheelRot = t.localRotation();
+        orgSteeringWheelRotCaptured_ = true;
+    }
     const glm::vec3 axis = steeringWheelRotateAround == SteeringWheelRotateAround::XAxis   ? glm::vec3(-1, 0, 0)
                            : steeringWheelRotateAround == SteeringWheelRotateAround::YAxis ? glm::vec3(0, -1, 0)
                                                                                          : glm::vec3(0, 0, -1);
