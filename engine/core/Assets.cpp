@@ -308,7 +308,7 @@ void ApplyObjectKeys(SceneObject& obj, const Json& desc, LoadContext& ctx, int d
             ctx.Expected("an array of components", comps);
         } else {
             for (size_t i = 0; i < comps.size(); ++i) {
-                ctx.Push("[" + std::to_string(i) + "]");
+                ctx.Push(detail::IndexKey(i));
                 const Json& cd = comps[i];
                 const std::string typeName = cd.is_object() && cd.contains("type") && cd["type"].is_string() ? cd["type"].get<std::string>() : "";
                 const TypeInfo* type = typeName.empty() ? nullptr : TypeInfo::Find(typeName);
@@ -342,7 +342,7 @@ void ApplyObjectKeys(SceneObject& obj, const Json& desc, LoadContext& ctx, int d
             ctx.Expected("an array of objects", kids);
         } else {
             for (size_t i = 0; i < kids.size(); ++i) {
-                ctx.Push("[" + std::to_string(i) + "]");
+                ctx.Push(detail::IndexKey(i));
                 BuildDetached(kids[i], ctx, &obj, depth + 1);
                 ctx.Pop();
             }
