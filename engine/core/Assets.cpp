@@ -509,6 +509,35 @@ std::vector<std::string> BuildList(std::string* error) {
     return out;
 }
 
+struct SceneFile {
+    std::string name;
+    std::string file;
+    Json objects;
+};
+
+// The scene at a build index, read and checked; none (and the error text) otherwise.
+std::optional<SceneFile> ReadScene(int index, std::string& error) {
+    auto list = BuildList(&error);
+    if (!error.empty()) return std::nullopt;
+    if (index < 0 || index >= static_cast<int>(list.size())) {
+        error = "no scene at build index " + std::to_string(index) + " (the build has " + std::to_string(list.size()) + ")";
+        return std::nullopt;
+    }
+    const std::string& name = list[static_cast<size_t>(index)];
+    auto path = Assets::PathOf(name);
+    if (!path) {
+        error = "scene \"" + name + "\" (build index " + std::to_string(index) + ") has no file in " + Assets::Root().string();
+        return std::nullopt;
+    }
+    auto j = ParseFile(*path, &error);
+    if (!j) return std::nullopt;
+    if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
+        error = path->string() + ": key 'objects': expected an array of objects";
+        return std::nullopt;
+    }
+    return SceneFile{name, path->string(), std::move((*j)["objects"])};
+}
+
 void DoLoad(int index, const std::string& name, const Json& objects, const std::string& file) {
     auto& engine = Engine::Get();
     engine.NotifySceneUnloading();
@@ -559,30 +588,18 @@ void SceneManager::Reset() {
 
 std::optional<std::string> SceneManager::CheckScene(int index) {
     std::string err;
-    auto list = BuildList(&err);
-    if (!err.empty()) return err;
-    if (index < 0 || index >= static_cast<int>(list.size()))
-        return "no scene at build index " + std::to_string(index) + " (the build has " + std::to_string(list.size()) + ")";
-    const std::string& name = list[static_cast<size_t>(index)];
-    auto path = Assets::PathOf(name);
-    if (!path) return "scene \"" + name + "\" (build index " + std::to_string(index) + ") has no file in " + Assets::Root().string();
-    auto j = ParseFile(*path, &err);
-    if (!j) return err;
-    if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array())
-        return path->string() + ": key 'objects': expected an array of objects";
-    return std::nullopt;
+    if (ReadScene(index, err)) return std::nullopt;
+    return err;
 }
 
 bool SceneManager::LoadScene(int index) {
-    if (auto err = CheckScene(index)) {
-        Log::Error("Scene couldn't be loaded: " + *err);
+    std::string err;
+    auto scene = ReadScene(index, err);
+    if (!scene) {
+        Log::Error("Scene couldn't be loaded: " + err);
         return false;
     }
-    const std::string name = SceneNameAt(index);
-    auto path = *Assets::PathOf(name);
-    auto json = *ParseFile(path, nullptr);
-    Json objects = json["objects"];
-    auto load = [index, name, objects, file = path.string()] { DoLoad(index, name, objects, file); };
+    auto load = [index, s = std::move(*scene)] { DoLoad(index, s.name, s.objects, s.file); };
     if (Engine::Get().inFrame()) Engine::Get().AtEndOfFrame(load);
     else load();
     return true;
