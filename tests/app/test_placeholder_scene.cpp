@@ -22,8 +22,11 @@ TEST(PlaceholderScene, LoadsWithoutWarningsAndTheButtonFiresTheSparks) {
     EXPECT_EQ(log.Count(rw::LogLevel::Warning), 0);
     EXPECT_EQ(log.Count(rw::LogLevel::Error), 0);
 
-    auto* fountain = engine.world().FindByName("Fountain")->GetComponent<rw::ParticleSystem>();
-    auto* button = engine.world().FindByName("Sparks Button")->GetComponent<rw::RectTransform>();
+    rw::SceneObject* fountainObject = engine.world().FindByName("Fountain");
+    rw::SceneObject* buttonObject = engine.world().FindByName("Sparks Button");
+    ASSERT_TRUE(fountainObject && buttonObject);
+    auto* fountain = fountainObject->GetComponent<rw::ParticleSystem>();
+    auto* button = buttonObject->GetComponent<rw::RectTransform>();
     ASSERT_TRUE(fountain && button);
     EXPECT_EQ(fountain->particleCount(), 0);
     const rw::Rect r = button->screenRect();
