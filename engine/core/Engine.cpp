@@ -271,6 +271,9 @@ void World::DestroyNow(Object* target) {
         keep = DetachRoot(so);
     }
     if (keep) graveyard_.push_back(std::move(keep));
+    // A hook above may have added objects or components to the dying tree: they go with it.
+    objs.clear();
+    CollectDestroy(*so, objs);
     for (SceneObject* o : objs) {
         o->destroyed_ = true;
         o->activeInHierarchy_ = false;

@@ -295,3 +295,25 @@ TEST(EngineShutdown, DestroysEveryObjectWhileTheWorldIsStillThere) {
     EXPECT_EQ(Farewell::goodbyes, 2);
 }
 }  // namespace
+
+namespace {
+// Adds a child with a component to its own object while that object is being destroyed.
+class LastWish : public rw::Component {
+public:
+    void OnDestroyed() override {
+        auto* late = rw::SceneObject::Create("Late", &transform());
+        late->AddComponent<LastWish>();
+    }
+};
+
+TEST(DestroyDuringDestroy, ObjectsAddedByADestroyHookGoWithTheTree) {
+    rw::Engine engine;
+    auto* dying = rw::SceneObject::Create("Dying");
+    dying->AddComponent<LastWish>();
+    engine.Frame();
+    rw::Object::Destroy(dying);
+    engine.RunFrames(3);  // a stale component left in the world would be run (and caught by ASan) here
+    EXPECT_EQ(engine.world().FindObjectOfType<LastWish>(true), nullptr);
+    EXPECT_EQ(engine.world().FindByName("Late"), nullptr);
+}
+}  // namespace
