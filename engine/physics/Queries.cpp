@@ -32,6 +32,15 @@ bool Accept(const ColliderEntry* e, int mask, bool triggers) {
     return true;
 }
 
+// Broadphase filter of the queries: static colliders by layer and trigger flag;
+// bodies always pass (their compound children are filtered per hit).
+bool BroadphaseAccept(const btBroadphaseProxy* proxy, int mask, bool triggers) {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const auto kind = static_cast<ObjKind>(o->getUserIndex());
+    if (kind == ObjKind::Collider) return Accept(static_cast<const ColliderEntry*>(o->getUserPointer()), mask, triggers);
+    return kind == ObjKind::Body;
+}
+
 struct Candidate {
     ColliderEntry* e;
     float fraction;
@@ -46,12 +55,7 @@ struct AllRay : btCollisionWorld::RayResultCallback {
     bool triggers;
     btVector3 from, to;
     std::vector<Candidate> hits;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto kind = static_cast<ObjKind>(o->getUserIndex());
-        if (kind == ObjKind::Collider) return Accept(static_cast<const ColliderEntry*>(o->getUserPointer()), mask, triggers);
-        return kind == ObjKind::Body;
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return BroadphaseAccept(proxy, mask, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_collisionObject;
         int child = -1, tri = -1;
@@ -123,12 +127,7 @@ struct AllSweep : btCollisionWorld::ConvexResultCallback {
     int mask;
     bool triggers;
     std::vector<Candidate> hits;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto kind = static_cast<ObjKind>(o->getUserIndex());
-        if (kind == ObjKind::Collider) return Accept(static_cast<const ColliderEntry*>(o->getUserPointer()), mask, triggers);
-        return kind == ObjKind::Body;
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return BroadphaseAccept(proxy, mask, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_hitCollisionObject;
         int child = -1;
@@ -190,12 +189,7 @@ struct OverlapCb : btCollisionWorld::ContactResultCallback {
     int mask;
     bool triggers;
     std::vector<ColliderEntry*> found;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto kind = static_cast<ObjKind>(o->getUserIndex());
-        if (kind == ObjKind::Collider) return Accept(static_cast<const ColliderEntry*>(o->getUserPointer()), mask, triggers);
-        return kind == ObjKind::Body;
-    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return BroadphaseAccept(proxy, mask, triggers); }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
         if (cp.getDistance() > 0) return 0;
