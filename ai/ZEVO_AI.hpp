@@ -3,14 +3,17 @@
 // and chasing) arrives with the AI drivers; this is the add-on's frame.
 #pragma once
 
-#include "vehicle/Base/ZEVO_Component.hpp"
+#include "vehicle/Base/IZEVO_AIDriver.hpp"
 
-class ZEVO_AI : public ZEVO_Component {
-    RW_TYPE(ZEVO_AI, ZEVO_Component)
+class ZEVO_AI : public IZEVO_AIDriver {
+    RW_TYPE(ZEVO_AI, IZEVO_AIDriver)
 public:
     ZEVO_AI();
     ~ZEVO_AI() override;
 
     // Run by the framework on every enable and disable.
-    void Reload();
+    void Reload() override;
+
+protected:
+    void RegisterInto(ZEVO_CarController& root) override;
 };

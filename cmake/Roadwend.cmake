@@ -9,6 +9,9 @@ function(rw_library name dir)
   add_library(${name} SHARED ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # Every symbol must come from the library's own dependencies, so a call
+  # against the direction of the dependencies fails to link.
+  target_link_options(${name} PRIVATE "LINKER:--no-undefined")
 endfunction()
 
 # Link our libraries so that each one is loaded even when nothing refers to

@@ -13,10 +13,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "control/Inputs/ZEVO_Inputs.hpp"
+#include "vehicle/Base/ZEVO_Inputs.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/Routine.hpp"
-#include "vehicle/Base/ZEVO_GenericComponent.hpp"
+#include "vehicle/Manager/IZEVO_PlayerCamera.hpp"
 
 namespace rw { class Camera; }
 class ZEVO_CarController;
@@ -25,8 +25,8 @@ class ZEVO_WheelCamera;
 class ZEVO_FixedCamera;
 class ZEVO_CinematicCamera;
 
-class ZEVO_Camera : public ZEVO_GenericComponent {
-    RW_TYPE(ZEVO_Camera, ZEVO_GenericComponent)
+class ZEVO_Camera : public IZEVO_PlayerCamera {
+    RW_TYPE(ZEVO_Camera, IZEVO_PlayerCamera)
 public:
     enum class CameraMode { TPS, FPS, WHEEL, FIXED, CINEMATIC, TOP, TRUCKTRAILER };
     enum class TPSMode { TPS1 = 0, TPS2 = 1 };
@@ -134,10 +134,10 @@ public:
     ZEVO_CinematicCamera* CinematicCamera();
 
     // ---- interface ----
-    void SetTarget(ZEVO_CarController* player);
-    void RemoveTarget();
+    void SetTarget(ZEVO_CarController* player) override;
+    void RemoveTarget() override;
     // The next usable mode.
-    void ChangeCamera();
+    void ChangeCamera() override;
     // Sets the mode without a check (its reset follows in the next late frame).
     void ChangeCamera(CameraMode mode);
     void ToggleCamera(bool state);

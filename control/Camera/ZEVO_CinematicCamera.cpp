@@ -33,7 +33,7 @@ void ZEVO_CinematicCamera::OnStarted() {
 
 void ZEVO_CinematicCamera::OnFrame() {
     ZEVO_SceneManager* sm = ZEVOSceneManager();
-    ZEVO_Camera* cam = sm ? sm->activePlayerCamera.Get() : nullptr;
+    ZEVO_Camera* cam = sm ? dynamic_cast<ZEVO_Camera*>(sm->activePlayerCamera.Get()) : nullptr;
     ZEVO_CarController* car = cam ? cam->cameraTarget.playerVehicle.Get() : nullptr;
     if (!car) return;
     rw::Transform& t = transform();

@@ -20,7 +20,7 @@ RW_REGISTER(ZEVO_FixedCamera, t) {
 
 ZEVO_CarController* ZEVO_FixedCamera::FollowedVehicle() {
     ZEVO_SceneManager* sm = ZEVOSceneManager();
-    ZEVO_Camera* cam = sm ? sm->activePlayerCamera.Get() : nullptr;
+    ZEVO_Camera* cam = sm ? dynamic_cast<ZEVO_Camera*>(sm->activePlayerCamera.Get()) : nullptr;
     return cam ? cam->cameraTarget.playerVehicle.Get() : nullptr;
 }
 
@@ -28,7 +28,7 @@ void ZEVO_FixedCamera::OnLateFrame() {
     if (!canTrackNow) return;
     ZEVO_CarController* car = FollowedVehicle();
     if (!car) return;
-    ZEVO_Camera* cam = ZEVOSceneManager()->activePlayerCamera.Get();
+    ZEVO_Camera* cam = dynamic_cast<ZEVO_Camera*>(ZEVOSceneManager()->activePlayerCamera.Get());
     rw::Transform& t = transform();
     const rw::Transform& v = car->transform();
     const float s = car->absoluteSpeed();

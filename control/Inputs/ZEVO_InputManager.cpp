@@ -2,11 +2,12 @@
 
 #include <exception>
 
-#include "control/Inputs/ZEVO_InputActions.hpp"
+#include "vehicle/Settings/ZEVO_InputActions.hpp"
 #include "engine/core/Log.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
 
 RW_REGISTER(ZEVO_InputManager, t) {
+    IZEVO_InputHub::instanceOf = []() -> IZEVO_InputHub* { return ZEVO_InputManager::Instance(); };
     t.Field("overrideInputs", &ZEVO_InputManager::overrideInputs);
     t.Method("GearShiftUp", &ZEVO_InputManager::GearShiftUp);
     t.Method("GearShiftDown", &ZEVO_InputManager::GearShiftDown);

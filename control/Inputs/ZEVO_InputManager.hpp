@@ -6,13 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "control/Inputs/ZEVO_Inputs.hpp"
+#include "vehicle/Base/IZEVO_InputHub.hpp"
+#include "vehicle/Base/ZEVO_Inputs.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/input/InputActions.hpp"
 #include "vehicle/Manager/ZEVO_Singleton.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
 
-class ZEVO_InputManager : public ZEVO_Singleton<ZEVO_InputManager> {
+class ZEVO_InputManager : public ZEVO_Singleton<ZEVO_InputManager>, public IZEVO_InputHub {
     RW_TYPE(ZEVO_InputManager, ZEVO_Singleton<ZEVO_InputManager>)
 public:
     ZEVO_InputManager();
@@ -26,40 +27,14 @@ public:
     rw::InputActionMap* cameraMap = nullptr;              // "Camera"
     rw::InputActionMap* replayMap = nullptr;              // "Optional"
 
-    // ---- the 26 button events ----
-    static inline rw::Event<> OnGearShiftedUp;
-    static inline rw::Event<> OnGearShiftedDown;
-    static inline rw::Event<int> OnGearShiftedTo;         // 0..5 for Gear_1..Gear_6, -1 for reverse
-    static inline rw::Event<> OnGearShiftedToN;
-    static inline rw::Event<ZEVO_Gearbox::TransmissionType> OnGearToggle;
-    static inline rw::Event<ZEVO_Gearbox::SemiAutomaticDNRPGear> OnAutomaticGear;
-    static inline rw::Event<> OnChangedCamera;
-    static inline rw::Event<bool> OnLookBackCamera;
-    static inline rw::Event<bool> OnHoldOrbitCamera;
-    static inline rw::Event<> OnPressedLowBeamLights;
-    static inline rw::Event<> OnPressedHighBeamLights;
-    static inline rw::Event<> OnPressedLeftIndicatorLights;
-    static inline rw::Event<> OnPressedRightIndicatorLights;
-    static inline rw::Event<> OnPressedIndicatorLights;
-    static inline rw::Event<> OnStartEngine;
-    static inline rw::Event<> OnStopEngine;
-    static inline rw::Event<> OnSteeringHelper;
-    static inline rw::Event<> OnTractionHelper;
-    static inline rw::Event<> OnAngularDragHelper;
-    static inline rw::Event<> OnABS;
-    static inline rw::Event<> OnESP;
-    static inline rw::Event<> OnTCS;
-    static inline rw::Event<> OnRecord;
-    static inline rw::Event<> OnReplay;
-    static inline rw::Event<> OnTrailerDetach;
-    static inline rw::Event<> OnOptions;
+    // The 26 button events are IZEVO_InputHub's (ZEVO_InputManager::OnGearShiftedUp ...).
 
     // Where the touch controls hand in their values (set by the touch controls
     // while they exist); returns false when there is nothing to copy.
     static inline std::function<bool(ZEVO_Inputs&)> mobileInputsSource;
 
     // ---- interface ----
-    ZEVO_InputsRef GetInputs() const { return inputs; }
+    ZEVO_InputsRef GetInputs() const override { return inputs; }
     // The record becomes the given one and is no longer filled; null is refused.
     void OverrideInputs(ZEVO_InputsRef record);
     // The hub fills the record it holds again from the next frame.

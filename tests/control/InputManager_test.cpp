@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "control/Inputs/ZEVO_InputActions.hpp"
+#include "vehicle/Settings/ZEVO_InputActions.hpp"
 #include "control/Inputs/ZEVO_InputManager.hpp"
 #include "engine/core/Assets.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"

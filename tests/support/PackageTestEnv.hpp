@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/Inputs/ZEVO_InputActions.hpp"
+#include "vehicle/Settings/ZEVO_InputActions.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"

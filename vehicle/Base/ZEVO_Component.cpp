@@ -5,22 +5,11 @@
 #include "engine/core/Log.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Manager/ZEVO_Singleton.hpp"
-#include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Settings/ZEVO_ChangableWheels.hpp"
 #include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
-#include "vehicle/Vehicle/ZEVO_Axle.hpp"
-#include "vehicle/Vehicle/ZEVO_Axles.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
-#include "vehicle/Vehicle/ZEVO_Clutch.hpp"
-#include "vehicle/Vehicle/ZEVO_Damage.hpp"
-#include "vehicle/Vehicle/ZEVO_Differential.hpp"
-#include "vehicle/Vehicle/ZEVO_Engine.hpp"
-#include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
-#include "vehicle/Vehicle/ZEVO_Input.hpp"
-#include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
-#include "ai/ZEVO_AI.hpp"
 
 RW_REGISTER(ZEVO_Component, t) {}
 
@@ -64,22 +53,6 @@ void ZEVO_Component::Initialize(ZEVO_CarController* connectedCarController) {
     Register(CarController(), this);
 }
 
-namespace {
-
-// Fills an add-on slot of the root's registry; without a registry the add-on
-// switches itself off silently.
-template <class T>
-void RegisterAddon(ZEVO_CarController* root, T* addon, void (ZEVO_OtherAddons::*set)(T*)) {
-    ZEVO_OtherAddons* registry = root->OtherAddonsManager();
-    if (!registry) {
-        addon->SetEnabled(false);
-        return;
-    }
-    (registry->*set)(addon);
-}
-
-}  // namespace
-
 void ZEVO_Component::Register(ZEVO_CarController* carController, IZEVO_Component* component) {
     if (!carController) {
         auto* asComponent = dynamic_cast<rw::Component*>(component);
@@ -90,58 +63,10 @@ void ZEVO_Component::Register(ZEVO_CarController* carController, IZEVO_Component
         return;
     }
     carController_ = carController;
-
-    // First match in this order; a subclass matches its base. Modules that
-    // come with later parts of the package (aerodynamics, audio, lights and
-    // lamps, stability, particles, customizer, level of detail, and the other
-    // add-ons) get their rows here when they arrive; until then they only
-    // store their root (the slots are in place on the root and the registry).
-    if (auto* engine = dynamic_cast<ZEVO_Engine*>(component)) {
-        carController->Engine(engine);
-    } else if (auto* clutch = dynamic_cast<ZEVO_Clutch*>(component)) {
-        carController->Clutch(clutch);
-    } else if (auto* gearbox = dynamic_cast<ZEVO_Gearbox*>(component)) {
-        carController->Gearbox(gearbox);
-    } else if (dynamic_cast<ZEVO_Differential*>(component)) {
-        carController->UpdateDifferentials();
-    } else if (auto* axles = dynamic_cast<ZEVO_Axles*>(component)) {
-        carController->AxleManager(axles);
-    } else if (auto* axle = dynamic_cast<ZEVO_Axle*>(component)) {
-        ZEVO_Axles* manager = carController->AxleManager();
-        if (!manager) {
-            axle->SetEnabled(false);
-        } else {
-            bool listed = false;
-            for (const auto& a : manager->_axles) listed = listed || a.Get() == axle;
-            if (!listed) manager->_axles.emplace_back(axle);
-        }
-    } else if (dynamic_cast<ZEVO_WheelCollider*>(component)) {
-        // nothing
-    } else if (auto* input = dynamic_cast<ZEVO_Input*>(component)) {
-        carController->Inputs(input);
-    } else if (auto* damage = dynamic_cast<ZEVO_Damage*>(component)) {
-        carController->Damage(damage);
-    } else if (auto* registry = dynamic_cast<ZEVO_OtherAddons*>(component)) {
-        carController->OtherAddonsManager(registry);
-    } else if (auto* ai = dynamic_cast<ZEVO_AI*>(component)) {
-        RegisterAddon<ZEVO_AI>(carController, ai, &ZEVO_OtherAddons::AI);
-    }
+    if (auto* module = dynamic_cast<ZEVO_Component*>(component)) module->RegisterInto(*carController);
 }
 
-void ZEVO_Component::CheckOnEnableDisable() {
-    if (auto* engine = dynamic_cast<ZEVO_Engine*>(this)) engine->Reload();
-    else if (auto* clutch = dynamic_cast<ZEVO_Clutch*>(this)) clutch->Reload();
-    else if (auto* gearbox = dynamic_cast<ZEVO_Gearbox*>(this)) gearbox->Reload();
-    else if (auto* differential = dynamic_cast<ZEVO_Differential*>(this)) differential->Reload();
-    else if (auto* axle = dynamic_cast<ZEVO_Axle*>(this)) axle->Reload();
-    else if (auto* wheel = dynamic_cast<ZEVO_WheelCollider*>(this)) wheel->Reload();
-    else if (auto* ai = dynamic_cast<ZEVO_AI*>(this)) ai->Reload();
-    else if (auto* input = dynamic_cast<ZEVO_Input*>(this)) input->ResetInputs();
-    else if (auto* damage = dynamic_cast<ZEVO_Damage*>(this)) damage->Reload();
-    // The other reloading modules (aerodynamics, audio, lamps and lights,
-    // limiter, nitrous, recorder, stability, dashboard, customizer, wheel blur,
-    // fuel tank, body tilt, level of detail) get their rows when they arrive.
-}
+void ZEVO_Component::CheckOnEnableDisable() { Reload(); }
 
 void ZEVO_Component::OnCreated() {
     if (CarController()) return;

@@ -36,15 +36,24 @@ public:
     void CarController(ZEVO_CarController* value);
 
     void Initialize(ZEVO_CarController* connectedCarController) override;
-    // Fills the root's slot for the component's type (see the .cpp for the table).
+    // Stores the root and fills its slot for the component's kind (RegisterInto);
+    // without a root the module logs an error and switches itself off.
     void Register(ZEVO_CarController* carController, IZEVO_Component* component);
-    // Runs the module's reload (or input reset) after an enable or disable.
+    // Runs the module's reload after an enable or disable.
     void CheckOnEnableDisable();
+    // Rebuilds the module's run-time state from its fields; nothing by default.
+    virtual void Reload() {}
 
     void OnCreated() override;
     void OnStarted() override;
     void OnEnabled() override;
     void OnDisabled() override;
+
+protected:
+    // Puts this module into the root's slot for its kind; kinds without a slot
+    // keep the default, which does nothing. A subclass registers as its base
+    // unless it overrides this.
+    virtual void RegisterInto(ZEVO_CarController& root) { (void)root; }
 
 private:
     std::shared_ptr<ZEVO_Settings> settings_;

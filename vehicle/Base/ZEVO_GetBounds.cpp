@@ -5,9 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#ifdef ROADWEND_HAS_RENDER
 #include "engine/render/Components.hpp"
-#endif
 
 namespace {
 
@@ -19,7 +17,6 @@ struct Box {
 // The union of the world bounds of the renderers that count; none without any.
 std::optional<Box> RendererUnion(rw::Transform& transform) {
     std::optional<Box> box;
-#ifdef ROADWEND_HAS_RENDER
     rw::SceneObject* root = &transform.object();
     root->Walk(
         [&box, root](rw::SceneObject& o) {
@@ -33,9 +30,6 @@ std::optional<Box> RendererUnion(rw::Transform& transform) {
             return true;
         },
         true);
-#else
-    (void)transform;
-#endif
     return box;
 }
 
@@ -58,7 +52,6 @@ float ZEVO_GetBounds::MaxBoundsExtent(rw::Transform& transform) {
 }
 
 rw::MeshFilter* ZEVO_GetBounds::GetBiggestMesh(rw::Transform& transform) {
-#ifdef ROADWEND_HAS_RENDER
     const glm::quat rotation = transform.rotation();
     transform.SetRotation(glm::quat(1, 0, 0, 0));
     rw::MeshFilter* biggest = nullptr;
@@ -75,8 +68,4 @@ rw::MeshFilter* ZEVO_GetBounds::GetBiggestMesh(rw::Transform& transform) {
     }
     transform.SetRotation(rotation);
     return biggest;
-#else
-    (void)transform;
-    return nullptr;
-#endif
 }

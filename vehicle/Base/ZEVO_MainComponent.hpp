@@ -3,11 +3,7 @@
 // and the reset of the root's aggregate fields.
 //
 // Getters cost one handle check once cached; a destroyed module counts as
-// missing and is searched again. Modules of the drivetrain, the input,
-// stability and damage modules and the add-on registry have plain getters;
-// modules that other parts of the package add later have getters that are
-// templates over the module type, so they compile wherever the module's
-// header is included (`car->Audio()`).
+// missing and is searched again.
 #pragma once
 
 #include <memory>
@@ -33,15 +29,8 @@ class ZEVO_Differential;
 class ZEVO_Axles;
 class ZEVO_Axle;
 class ZEVO_WheelCollider;
-class ZEVO_AeroDynamics;
-class ZEVO_Audio;
-class ZEVO_Lights;
-class ZEVO_Stability;
 class ZEVO_Damage;
-class ZEVO_Particles;
 class ZEVO_OtherAddons;
-class ZEVO_Customizer;
-class ZEVO_Lod;
 
 class ZEVO_MainComponent : public rw::Component {
     RW_TYPE(ZEVO_MainComponent, rw::Component)
@@ -79,20 +68,6 @@ public:
     ZEVO_OtherAddons* OtherAddonsManager();
     void OtherAddonsManager(ZEVO_OtherAddons* value);
 
-    template <class T = ZEVO_AeroDynamics> T* AeroDynamics() { return FindDirect<T>(aeroDynamics_); }
-    template <class T = ZEVO_AeroDynamics> void AeroDynamics(T* value) { aeroDynamics_ = value; }
-    template <class T = ZEVO_Audio> T* Audio() { return FindDirect<T>(audio_); }
-    template <class T = ZEVO_Audio> void Audio(T* value) { audio_ = value; }
-    template <class T = ZEVO_Lights> T* Lights() { return FindDirect<T>(lights_); }
-    template <class T = ZEVO_Lights> void Lights(T* value) { lights_ = value; }
-    template <class T = ZEVO_Stability> T* Stability() { return FindDirect<T>(stability_); }
-    template <class T = ZEVO_Stability> void Stability(T* value) { stability_ = value; }
-    template <class T = ZEVO_Particles> T* Particles() { return FindDirect<T>(particles_); }
-    template <class T = ZEVO_Particles> void Particles(T* value) { particles_ = value; }
-    template <class T = ZEVO_Customizer> T* Customizer() { return FindDirect<T>(customizer_); }
-    template <class T = ZEVO_Customizer> void Customizer(T* value) { customizer_ = value; }
-    template <class T = ZEVO_Lod> T* LOD() { return FindDirect<T>(lod_); }
-    template <class T = ZEVO_Lod> void LOD(T* value) { lod_ = value; }
 
     // --- modules anywhere below the root, inactive ones included ---
     // Searched only while never searched (an empty result stays).
@@ -153,15 +128,8 @@ private:
     std::vector<ZEVO_Axle*> brakedAxles_;
     std::vector<ZEVO_Axle*> steeredAxles_;
     std::vector<ZEVO_Axle*> handbrakedAxles_;
-    rw::Ref<ZEVO_AeroDynamics> aeroDynamics_;
-    rw::Ref<ZEVO_Audio> audio_;
-    rw::Ref<ZEVO_Lights> lights_;
-    rw::Ref<ZEVO_Stability> stability_;
     rw::Ref<ZEVO_Damage> damage_;
-    rw::Ref<ZEVO_Particles> particles_;
     rw::Ref<ZEVO_OtherAddons> otherAddonsManager_;
     std::vector<rw::Ref<ZEVO_WheelCollider>> allWheelColliders_;
-    rw::Ref<ZEVO_Customizer> customizer_;
-    rw::Ref<ZEVO_Lod> lod_;
     rw::Ref<rw::SceneObject> centerPosition_;
 };

@@ -15,7 +15,7 @@
 
 namespace rw { struct Contact; }
 class ZEVO_CarController;
-class ZEVO_Camera;
+class IZEVO_PlayerCamera;
 class ZEVO_UIManager;
 
 class ZEVO_Events {
@@ -26,7 +26,7 @@ public:
     using onZEVOAISpawned = std::function<void(ZEVO_CarController*)>;
     using onZEVOAIDestroyed = std::function<void(ZEVO_CarController*)>;
     using onZEVOCollision = std::function<void(ZEVO_CarController*, const rw::Contact&)>;
-    using onZEVOCameraSpawned = std::function<void(ZEVO_Camera*)>;
+    using onZEVOCameraSpawned = std::function<void(IZEVO_PlayerCamera*)>;
     using onZEVOUISpawned = std::function<void(ZEVO_UIManager*)>;
     using onZEVOUIDestroyed = std::function<void(ZEVO_UIManager*)>;
     using onZEVOUIInformer = std::function<void(const std::string&)>;
@@ -41,7 +41,7 @@ public:
     static inline rw::Event<ZEVO_CarController*> OnZEVOAIDestroyed;
     // At the start of a contact and on every step of a lasting one.
     static inline rw::Event<ZEVO_CarController*, const rw::Contact&> OnZEVOCollision;
-    static inline rw::Event<ZEVO_Camera*> OnZEVOCameraSpawned;
+    static inline rw::Event<IZEVO_PlayerCamera*> OnZEVOCameraSpawned;
     static inline rw::Event<ZEVO_UIManager*> OnZEVOUISpawned;
     static inline rw::Event<ZEVO_UIManager*> OnZEVOUIDestroyed;
     // A text notice for the HUD's toast.
@@ -59,7 +59,7 @@ public:
     static void Event_OnZEVOCollision(ZEVO_CarController* vehicle, const rw::Contact& contact) {
         OnZEVOCollision.Raise(vehicle, contact);
     }
-    static void Event_OnZEVOCameraSpawned(ZEVO_Camera* camera) { OnZEVOCameraSpawned.Raise(camera); }
+    static void Event_OnZEVOCameraSpawned(IZEVO_PlayerCamera* camera) { OnZEVOCameraSpawned.Raise(camera); }
     static void Event_OnZEVOUISpawned(ZEVO_UIManager* hud) { OnZEVOUISpawned.Raise(hud); }
     static void Event_OnZEVOUIDestroyed(ZEVO_UIManager* hud) { OnZEVOUIDestroyed.Raise(hud); }
     static void Event_OnZEVOUIInformer(const std::string& text) { OnZEVOUIInformer.Raise(text); }

@@ -2,10 +2,7 @@
 
 #include "engine/core/Persistence.hpp"
 
-#if __has_include("control/Inputs/ZEVO_InputActions.hpp") && defined(ROADWEND_HAS_INPUT)
-#include "control/Inputs/ZEVO_InputActions.hpp"
-#define ZEVO_BINDINGS_FROM_ACTION_ASSET 1
-#endif
+#include "vehicle/Settings/ZEVO_InputActions.hpp"
 
 namespace {
 
@@ -14,19 +11,15 @@ constexpr const char* kRebindsKey = "rebinds";
 class PrefsBindingOverrideStore : public IZEVO_BindingOverrideStore {
 public:
     void Load() override {
-#ifdef ZEVO_BINDINGS_FROM_ACTION_ASSET
         if (!rw::Prefs::HasKey(kRebindsKey)) return;
         auto actions = ZEVO_InputActions::Instance();
         if (!actions || !actions->inputActions) return;
         actions->inputActions->LoadBindingOverridesFromJson(rw::Prefs::GetString(kRebindsKey));
-#endif
     }
     void Save() override {
-#ifdef ZEVO_BINDINGS_FROM_ACTION_ASSET
         auto actions = ZEVO_InputActions::Instance();
         if (!actions || !actions->inputActions) return;
         rw::Prefs::SetString(kRebindsKey, actions->inputActions->SaveBindingOverridesAsJson());
-#endif
     }
 };
 

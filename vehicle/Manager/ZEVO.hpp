@@ -18,8 +18,6 @@
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
 
-class ZEVO_Recorder;
-class ZEVO_SkidmarksManager;
 
 class ZEVO {
 public:
@@ -48,24 +46,6 @@ public:
     static void SetAutomaticGear(ZEVO_CarController* vehicle, bool state);
     static void SetAutomaticGear(ZEVO_CarController* vehicle, ZEVO_Gearbox::TransmissionType transmissionType);
 
-    // Recorder of the vehicle's add-on registry (nothing without one).
-    template <class R = ZEVO_Recorder>
-    static void StartStopRecord(ZEVO_CarController* vehicle) {
-        if (R* recorder = RecorderOf<R>(vehicle, "StartStopRecord")) recorder->Record();
-    }
-    template <class R = ZEVO_Recorder>
-    static void StartStopReplay(ZEVO_CarController* vehicle) {
-        if (R* recorder = RecorderOf<R>(vehicle, "StartStopReplay")) recorder->Play();
-    }
-    template <class R = ZEVO_Recorder, class Clip>
-    static void StartStopReplay(ZEVO_CarController* vehicle, Clip recordedClip) {
-        if (R* recorder = RecorderOf<R>(vehicle, "StartStopReplay")) recorder->Play(recordedClip);
-    }
-    template <class R = ZEVO_Recorder>
-    static void StopRecordReplay(ZEVO_CarController* vehicle) {
-        if (R* recorder = RecorderOf<R>(vehicle, "StopRecordReplay")) recorder->Stop();
-    }
-
     // Selects a preset; an index outside the list is refused with an error.
     static void SetBehavior(int behaviorIndex);
     static void ChangeCamera();
@@ -73,15 +53,6 @@ public:
     static void Transport(ZEVO_CarController* vehicle, const glm::vec3& position, const glm::quat& rotation);
     static void Transport(ZEVO_CarController* vehicle, const glm::vec3& position, const glm::quat& rotation,
                           bool resetVelocity);
-
-    template <class S = ZEVO_SkidmarksManager>
-    static void CleanSkidmarks() {
-        if (S* manager = ZEVO_Singleton<S>::Instance()) manager->CleanSkidmarks();
-    }
-    template <class S = ZEVO_SkidmarksManager>
-    static void CleanSkidmarks(int index) {
-        if (S* manager = ZEVO_Singleton<S>::Instance()) manager->CleanSkidmarks(index);
-    }
 
     // Requests a repair of the vehicle's damage (repairNow; repaired untouched).
     static void Repair(ZEVO_CarController* vehicle);
@@ -92,10 +63,4 @@ private:
     static ZEVO_SceneManager* Manager() { return ZEVO_Singleton<ZEVO_SceneManager>::Instance(); }
     // Logs "<operation>: no vehicle given!" and returns false for a missing vehicle.
     static bool RequireVehicle(const ZEVO_CarController* vehicle, const char* operation);
-    template <class R>
-    static R* RecorderOf(ZEVO_CarController* vehicle, const char* operation) {
-        if (!RequireVehicle(vehicle, operation)) return nullptr;
-        ZEVO_OtherAddons* registry = vehicle->OtherAddonsManager();
-        return registry ? registry->template Recorder<R>() : nullptr;
-    }
 };

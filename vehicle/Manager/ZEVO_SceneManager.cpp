@@ -11,21 +11,14 @@
 #include "vehicle/Manager/IZEVO_BindingOverrideStore.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
-#include "control/Camera/ZEVO_Camera.hpp"
+#include "vehicle/Manager/IZEVO_PlayerCamera.hpp"
 
-#ifdef ROADWEND_HAS_RENDER
 #include "engine/render/Components.hpp"
-#endif
-#if __has_include("control/UI/ZEVO_UIManager.hpp")
-#include "control/UI/ZEVO_UIManager.hpp"
-#define ZEVO_HAS_DRIVING_HUD 1
-#endif
 
 RW_REGISTER(ZEVO_SceneManager, t) {
     t.Field("registerLastVehicleAsPlayer", &ZEVO_SceneManager::registerLastVehicleAsPlayer);
     t.Field("disableUIWhenNoPlayerVehicle", &ZEVO_SceneManager::disableUIWhenNoPlayerVehicle);
     t.Method("CheckHeskCamera", &ZEVO_SceneManager::CheckHeskCamera);
-    t.Method("CheckCanvas", &ZEVO_SceneManager::CheckCanvas);
 }
 
 ZEVO_SceneManager::ZEVO_SceneManager() = default;
@@ -33,13 +26,11 @@ ZEVO_SceneManager::~ZEVO_SceneManager() = default;
 
 void ZEVO_SceneManager::OnCreated() {
     subscriptions_.emplace_back(ZEVO_Events::OnZEVOCameraSpawned,
-                                [this](ZEVO_Camera* c) { ZEVO_Events_OnZEVOCameraSpawned(c); });
+                                [this](IZEVO_PlayerCamera* c) { ZEVO_Events_OnZEVOCameraSpawned(c); });
     subscriptions_.emplace_back(ZEVO_Events::OnZEVOSpawned,
                                 [this](ZEVO_CarController* v) { ZEVO_Events_OnZEVOSpawned(v); });
     subscriptions_.emplace_back(ZEVO_Events::OnZEVOAISpawned,
                                 [this](ZEVO_CarController* v) { ZEVO_Events_OnZEVOAISpawned(v); });
-    subscriptions_.emplace_back(ZEVO_Events::OnZEVOUISpawned,
-                                [this](ZEVO_UIManager* h) { ZEVO_Events_OnZEVOUISpawned(h); });
     subscriptions_.emplace_back(ZEVO_Events::OnZEVODestroyed,
                                 [this](ZEVO_CarController* v) { ZEVO_Events_OnZEVODestroyed(v); });
     subscriptions_.emplace_back(ZEVO_Events::OnZEVOAIDestroyed,
@@ -67,9 +58,7 @@ void ZEVO_SceneManager::OnFrame() {
         }
         lastActivePlayerVehicle = activePlayerVehicle;
     }
-#ifdef ROADWEND_HAS_RENDER
     if (rw::Camera* main = rw::Camera::main()) activeMainCamera = main;
-#endif
 }
 
 void ZEVO_SceneManager::OnDisabled() {
@@ -104,21 +93,13 @@ void ZEVO_SceneManager::ZEVO_Events_OnZEVOAISpawned(ZEVO_CarController* vehicle)
 
 void ZEVO_SceneManager::ZEVO_Events_OnZEVODestroyed(ZEVO_CarController* vehicle) { RemoveVehicle(vehicle); }
 
-void ZEVO_SceneManager::ZEVO_Events_OnZEVOCameraSpawned(ZEVO_Camera* camera) { activePlayerCamera = camera; }
-
-void ZEVO_SceneManager::ZEVO_Events_OnZEVOUISpawned(ZEVO_UIManager* hud) {
-#ifdef ZEVO_HAS_DRIVING_HUD
-    activePlayerCanvas = hud;
-#else
-    (void)hud;
-#endif
-}
+void ZEVO_SceneManager::ZEVO_Events_OnZEVOCameraSpawned(IZEVO_PlayerCamera* camera) { activePlayerCamera = camera; }
 
 // --- player vehicle ---
 
 void ZEVO_SceneManager::RegisterPlayer(ZEVO_CarController* vehicle) {
     activePlayerVehicle = vehicle;
-    if (ZEVO_Camera* camera = activePlayerCamera.Get()) camera->SetTarget(vehicle);
+    if (IZEVO_PlayerCamera* camera = activePlayerCamera.Get()) camera->SetTarget(vehicle);
 }
 
 void ZEVO_SceneManager::RegisterPlayer(ZEVO_CarController* vehicle, bool isControllable) {
@@ -137,7 +118,7 @@ void ZEVO_SceneManager::RegisterPlayer(ZEVO_CarController* vehicle, bool isContr
 void ZEVO_SceneManager::DeRegisterPlayer() {
     if (ZEVO_CarController* player = activePlayerVehicle.Get()) player->canControl = false;
     activePlayerVehicle = nullptr;
-    if (ZEVO_Camera* camera = activePlayerCamera.Get()) camera->RemoveTarget();
+    if (IZEVO_PlayerCamera* camera = activePlayerCamera.Get()) camera->RemoveTarget();
 }
 
 // --- run-time settings ---
@@ -156,20 +137,18 @@ void ZEVO_SceneManager::SetMobileController(ZEVO_Settings::MobileController mobi
 }
 
 void ZEVO_SceneManager::ChangeCamera() {
-    if (ZEVO_Camera* camera = activePlayerCamera.Get()) camera->ChangeCamera();
+    if (IZEVO_PlayerCamera* camera = activePlayerCamera.Get()) camera->ChangeCamera();
 }
 
 // --- camera check ---
 
 void ZEVO_SceneManager::CheckHeskCamera() {
-#ifdef ROADWEND_HAS_RENDER
     // The per-camera post-processing switch lives on the camera itself, so a
     // main camera always carries it.
     rw::Camera* main = rw::Camera::main();
     if (!main) return;
     activeMainCamera = main;
     if (!main->postProcessing) main->postProcessing = true;
-#endif
 }
 
 // --- teleports ---

@@ -25,8 +25,7 @@ class PhysicMaterial;
 class Rigidbody;
 }  // namespace rw
 class ZEVO_CarController;
-class ZEVO_Camera;
-class ZEVO_UIManager;
+class IZEVO_PlayerCamera;
 
 class ZEVO_SceneManager;
 using ZEVO_SceneManagerBase = ZEVO_Singleton<ZEVO_SceneManager>;
@@ -54,8 +53,7 @@ public:
     ~ZEVO_SceneManager() override;
 
     rw::Ref<ZEVO_CarController> activePlayerVehicle;
-    rw::Ref<ZEVO_Camera> activePlayerCamera;
-    rw::Ref<ZEVO_UIManager> activePlayerCanvas;
+    rw::Ref<IZEVO_PlayerCamera> activePlayerCamera;
     rw::Ref<rw::Camera> activeMainCamera;
     rw::Ref<ZEVO_CarController> lastActivePlayerVehicle;
     bool registerLastVehicleAsPlayer = true;
@@ -88,7 +86,6 @@ public:
                    bool resetVelocity);
     // Switches post-processing on for the main camera (invoked 0.5 s after start).
     void CheckHeskCamera();
-    void CheckCanvas() {}
 
     // The pose a towed trailer keeps relative to its vehicle when the vehicle
     // moves from (oldPos, oldRot) to (newPos, newRot).
@@ -107,8 +104,7 @@ private:
     void ZEVO_Events_OnZEVOSpawned(ZEVO_CarController* vehicle);
     void ZEVO_Events_OnZEVOAISpawned(ZEVO_CarController* vehicle);
     void ZEVO_Events_OnZEVODestroyed(ZEVO_CarController* vehicle);
-    void ZEVO_Events_OnZEVOCameraSpawned(ZEVO_Camera* camera);
-    void ZEVO_Events_OnZEVOUISpawned(ZEVO_UIManager* hud);
+    void ZEVO_Events_OnZEVOCameraSpawned(IZEVO_PlayerCamera* camera);
     void AddVehicle(ZEVO_CarController* vehicle);
     void RemoveVehicle(ZEVO_CarController* vehicle);
     rw::Routine GetAllTerrains();

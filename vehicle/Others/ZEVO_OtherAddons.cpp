@@ -1,11 +1,21 @@
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
+#include "vehicle/Vehicle/ZEVO_CarController.hpp"
+#include "vehicle/Others/ZEVO_Exterior_Cameras.hpp"
+#include "vehicle/Others/ZEVO_Visual_Dashboard.hpp"
 
-#include "ai/ZEVO_AI.hpp"
 
 RW_REGISTER(ZEVO_OtherAddons, t) {}
 
 ZEVO_OtherAddons::ZEVO_OtherAddons() = default;
 ZEVO_OtherAddons::~ZEVO_OtherAddons() = default;
 
-ZEVO_AI* ZEVO_OtherAddons::AI() { return Find<ZEVO_AI>(ai_); }
-void ZEVO_OtherAddons::AI(ZEVO_AI* value) { ai_ = value; }
+ZEVO_Visual_Dashboard* ZEVO_OtherAddons::Dashboard() { return Find<ZEVO_Visual_Dashboard>(dashboard_); }
+void ZEVO_OtherAddons::Dashboard(ZEVO_Visual_Dashboard* value) { dashboard_ = value; }
+ZEVO_Exterior_Cameras* ZEVO_OtherAddons::ExteriorCameras() { return Find<ZEVO_Exterior_Cameras>(exteriorCameras_); }
+void ZEVO_OtherAddons::ExteriorCameras(ZEVO_Exterior_Cameras* value) { exteriorCameras_ = value; }
+IZEVO_AIDriver* ZEVO_OtherAddons::AI() { return Find<IZEVO_AIDriver>(ai_); }
+void ZEVO_OtherAddons::AI(IZEVO_AIDriver* value) { ai_ = value; }
+
+void ZEVO_OtherAddons::RegisterInto(ZEVO_CarController& root) {
+    root.OtherAddonsManager(this);
+}

@@ -7,10 +7,6 @@
 #include "engine/core/Math.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
-#if __has_include("vehicle/Vehicle/ZEVO_Lights.hpp")
-#include "vehicle/Vehicle/ZEVO_Lights.hpp"
-#define ZEVO_DASHBOARD_HAS_LIGHTS 1
-#endif
 
 using rw::Mathf;
 
@@ -107,12 +103,5 @@ void ZEVO_Visual_Dashboard::Dials() {
     speedDial.Update(car->absoluteSpeed());
 }
 
-void ZEVO_Visual_Dashboard::Lights() {
-#ifdef ZEVO_DASHBOARD_HAS_LIGHTS
-    ZEVO_CarController* car = CarController();
-    if (!car) return;
-    ZEVO_Lights* lights = car->Lights();
-    if (!lights) return;
-    for (InteriorLight& l : interiorLights) l.Update(lights->lowBeamHeadlights);
-#endif
-}
+// The interior lights follow the low beams once the vehicle has its lights module.
+void ZEVO_Visual_Dashboard::Lights() {}

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Physics.hpp"
+#include "vehicle/Vehicle/ZEVO_Axles.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
@@ -168,4 +169,15 @@ void ZEVO_Axle::Reload() {
     producedBrakeTorqueNM = producedHandbrakeTorqueNM = 0.0f;
     receivedMotorLeft_ = receivedMotorRight_ = 0.0f;
     tractionHelpedSidewaysStiffness = 1.0f;
+}
+
+void ZEVO_Axle::RegisterInto(ZEVO_CarController& root) {
+    ZEVO_Axles* manager = root.AxleManager();
+    if (!manager) {
+        SetEnabled(false);
+        return;
+    }
+    for (const auto& a : manager->_axles)
+        if (a.Get() == this) return;
+    manager->_axles.emplace_back(this);
 }

@@ -50,7 +50,7 @@ public:
     void CheckGrounded();
     void AntiRollBars();
     void Output();
-    void Reload();
+    void Reload() override;
 
     // --- pure helpers ---
     // Suspension travel of one side, 0 compressed .. 1 extended; an airborne
@@ -65,4 +65,7 @@ private:
     // The differential's torques as received, cleared once pushed into the wheels.
     float receivedMotorLeft_ = 0.0f;
     float receivedMotorRight_ = 0.0f;
+
+protected:
+    void RegisterInto(ZEVO_CarController& root) override;
 };

@@ -1,4 +1,5 @@
 #include "vehicle/Vehicle/ZEVO_Axles.hpp"
+#include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
 
@@ -14,4 +15,8 @@ std::vector<rw::Ref<ZEVO_Axle>>& ZEVO_Axles::Axles() {
     if (objectPtr())
         for (ZEVO_Axle* a : object().GetComponentsInChildren<ZEVO_Axle>(true)) _axles.emplace_back(a);
     return _axles;
+}
+
+void ZEVO_Axles::RegisterInto(ZEVO_CarController& root) {
+    root.AxleManager(this);
 }

@@ -20,4 +20,7 @@ public:
     // this object (inactive ones included), stored and returned.
     std::vector<rw::Ref<ZEVO_Axle>>& Axles();
     void Axles(std::vector<rw::Ref<ZEVO_Axle>> value) { _axles = std::move(value); }
+
+protected:
+    void RegisterInto(ZEVO_CarController& root) override;
 };

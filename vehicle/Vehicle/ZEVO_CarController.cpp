@@ -18,7 +18,6 @@
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
 #include "vehicle/Vehicle/ZEVO_Input.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
-#include "ai/ZEVO_AI.hpp"
 
 RW_REGISTER(ZEVO_CarController, t) {
     t.Order(-10);

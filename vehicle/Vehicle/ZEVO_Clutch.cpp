@@ -82,3 +82,7 @@ void ZEVO_Clutch::Reload() {
     clutchInput = clutchInputRaw = 1.0f;
     receivedTorqueAsNM = producedTorqueAsNM = 0.0f;
 }
+
+void ZEVO_Clutch::RegisterInto(ZEVO_CarController& root) {
+    root.Clutch(this);
+}

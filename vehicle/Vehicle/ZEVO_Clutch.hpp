@@ -32,10 +32,13 @@ public:
     void ReceiveOutput(const ZEVO_Output& payload);
     void OverrideInput(float targetInput);
     void DisableOverride();
-    void Reload();
+    void Reload() override;
 
     // The automatic clutch's target from the driver's and the drivetrain's state.
     static float AutomaticTarget(float throttle, float speedKmh, float engineRPM, float engageRPM,
                                  float handbrake, bool shifting, bool pressWhileHandbraking,
                                  bool pressWhileShifting);
+
+protected:
+    void RegisterInto(ZEVO_CarController& root) override;
 };

@@ -1,4 +1,5 @@
 #include "vehicle/Vehicle/ZEVO_Damage.hpp"
+#include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
 RW_REGISTER(ZEVO_Damage, t) {
     t.Field("repairNow", &ZEVO_Damage::repairNow);
@@ -15,3 +16,7 @@ void ZEVO_Damage::OnCollision(const rw::Contact&) {
 }
 
 void ZEVO_Damage::Reload() {}
+
+void ZEVO_Damage::RegisterInto(ZEVO_CarController& root) {
+    root.Damage(this);
+}

@@ -20,5 +20,8 @@ public:
     // A contact of the vehicle body, forwarded by the root.
     void OnCollision(const rw::Contact& contact);
     // Run by the framework on every enable and disable.
-    void Reload();
+    void Reload() override;
+
+protected:
+    void RegisterInto(ZEVO_CarController& root) override;
 };

@@ -1,4 +1,5 @@
 #include "vehicle/Vehicle/ZEVO_Differential.hpp"
+#include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
 #include <cmath>
 
@@ -107,4 +108,8 @@ void ZEVO_Differential::Reload() {
     leftWheelRPM = rightWheelRPM = 0.0f;
     wheelSlipRatio = leftWheelSlipRatio = rightWheelSlipRatio = 0.0f;
     outputLeft = outputRight = 0.0f;
+}
+
+void ZEVO_Differential::RegisterInto(ZEVO_CarController& root) {
+    root.UpdateDifferentials();
 }

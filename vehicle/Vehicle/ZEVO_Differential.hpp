@@ -39,13 +39,16 @@ public:
     void ReceiveOutput(const ZEVO_Output& payload);
     void OverrideDifferential(float targetOutputLeft, float targetOutputRight);
     void DisableOverride();
-    void Reload();
+    void Reload() override;
 
     // --- pure helpers ---
     struct SlipRatios { float total = 0, left = 0, right = 0; };
     static SlipRatios Slip(DifferentialType type, float limitedSlipRatio, float leftRPM, float rightRPM);
     // Left and right torques of T = received × final drive with the side ratios.
     static void Split(float received, float finalDrive, float leftRatio, float rightRatio, float& left, float& right);
+
+protected:
+    void RegisterInto(ZEVO_CarController& root) override;
 };
 
 template <> struct rw::EnumNames<ZEVO_Differential::DifferentialType> {

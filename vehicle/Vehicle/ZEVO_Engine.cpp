@@ -447,3 +447,7 @@ void ZEVO_Engine::ApplyNegativeFeedbackToWheel(ZEVO_WheelCollider* wheel, float 
     const float i = Mathf::SmoothStep01(Mathf::Clamp01((o - 0.1f) / 0.7f));
     if (i >= 0.05f) wheel->AddNegativeFeedback(i);
 }
+
+void ZEVO_Engine::RegisterInto(ZEVO_CarController& root) {
+    root.Engine(this);
+}

@@ -88,7 +88,7 @@ public:
     void Multiply(float value);
     void UpdateMaximumSpeed();
     void RetrieveMaximumSpeed();
-    void Reload();
+    void Reload() override;
     void Output();
 
     // --- the stages (dt is the frame or step length) ---
@@ -113,4 +113,7 @@ public:
 
 private:
     rw::Routine StartEngineDelayed();
+
+protected:
+    void RegisterInto(ZEVO_CarController& root) override;
 };

@@ -241,3 +241,7 @@ std::vector<float> ZEVO_Gearbox::GearPreset(int totalGears) {
 }
 
 void ZEVO_Gearbox::InitGears(int totalGears) { gearRatios = GearPreset(totalGears); }
+
+void ZEVO_Gearbox::RegisterInto(ZEVO_CarController& root) {
+    root.Gearbox(this);
+}

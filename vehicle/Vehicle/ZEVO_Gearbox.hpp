@@ -68,7 +68,7 @@ public:
     void OverrideGear(int targetGear, float targetGearInput, GearState gearState);
     void DisableOverride();
     void ReceiveOutput(const ZEVO_Output& payload);
-    void Reload();
+    void Reload() override;
     void InitGears(int totalGears);
     void AutomaticTransmission();
     void AutomaticTransmissionDNRP();
@@ -89,6 +89,9 @@ public:
 private:
     rw::Routine ShiftTo(int gear);
     rw::RoutineHandle shiftRoutine_;
+
+protected:
+    void RegisterInto(ZEVO_CarController& root) override;
 };
 
 template <> struct rw::EnumNames<ZEVO_Gearbox::GearState> {

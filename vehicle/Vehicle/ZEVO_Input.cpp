@@ -3,25 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/Inputs/ZEVO_InputManager.hpp"
 #include "engine/physics/Physics.hpp"
+#include "vehicle/Base/IZEVO_InputHub.hpp"
 #include "vehicle/Event/ZEVO_Events.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Engine.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
-
-// Modules that arrive with later parts of the package: their handlers act as
-// soon as the module's header is part of the tree.
-#if __has_include("vehicle/Vehicle/ZEVO_Lights.hpp")
-#include "vehicle/Vehicle/ZEVO_Lights.hpp"
-#define ZEVO_INPUT_HAS_LIGHTS 1
-#endif
-#if __has_include("vehicle/Vehicle/ZEVO_Stability.hpp")
-#include "vehicle/Vehicle/ZEVO_Stability.hpp"
-#define ZEVO_INPUT_HAS_STABILITY 1
-#endif
 
 RW_REGISTER(ZEVO_Input, t) {
     t.Field("overridePlayerInputs", &ZEVO_Input::overridePlayerInputs);
@@ -48,12 +37,7 @@ RW_REGISTER(ZEVO_Input, t) {
 ZEVO_Input::ZEVO_Input() = default;
 ZEVO_Input::~ZEVO_Input() { UnsubscribeHub(); }
 
-ZEVO_InputManager* ZEVO_Input::ZEVOInputManager() {
-    if (ZEVO_InputManager* m = inputManager_.Get()) return m;
-    ZEVO_InputManager* m = ZEVO_InputManager::Instance();
-    inputManager_ = m;
-    return m;
-}
+IZEVO_InputHub* ZEVO_Input::ZEVOInputManager() { return IZEVO_InputHub::Current(); }
 
 void ZEVO_Input::OverrideInputs(ZEVO_InputsRef overridedInputs) {
     inputs = std::move(overridedInputs);
@@ -116,8 +100,8 @@ void ZEVO_Input::OnFrame() {
     oldExternalControl = car->externalControl;
 
     if (!overridePlayerInputs && car->canControl && !car->externalControl) {
-        if (ZEVO_InputManager* hub = ZEVOInputManager())
-            if (hub->inputs) inputs = hub->inputs;
+        if (IZEVO_InputHub* hub = ZEVOInputManager())
+            if (ZEVO_InputsRef shared = hub->GetInputs()) inputs = std::move(shared);
     }
     if (!inputs) inputs = ZEVO_NewInputs();
 
@@ -201,7 +185,7 @@ void ZEVO_Input::VehicleControlledInputs() {
 void ZEVO_Input::SubscribeHub() {
     if (subscribed_) return;
     subscribed_ = true;
-    using M = ZEVO_InputManager;
+    using M = IZEVO_InputHub;
     M::OnPressedLowBeamLights.Subscribe(this, [this] { ZEVO_InputManager_OnPressedLowBeamLights(); });
     M::OnPressedHighBeamLights.Subscribe(this, [this] { ZEVO_InputManager_OnPressedHighBeamLights(); });
     M::OnPressedLeftIndicatorLights.Subscribe(this, [this] { ZEVO_InputManager_OnPressedLeftIndicatorLights(); });
@@ -229,7 +213,7 @@ void ZEVO_Input::SubscribeHub() {
 void ZEVO_Input::UnsubscribeHub() {
     if (!subscribed_) return;
     subscribed_ = false;
-    using M = ZEVO_InputManager;
+    using M = IZEVO_InputHub;
     M::OnPressedLowBeamLights.UnsubscribeOwner(this);
     M::OnPressedHighBeamLights.UnsubscribeOwner(this);
     M::OnPressedLeftIndicatorLights.UnsubscribeOwner(this);
@@ -269,61 +253,16 @@ namespace {
 [[maybe_unused]] const char* Flag(bool v) { return v ? "True" : "False"; }
 }  // namespace
 
-#ifdef ZEVO_INPUT_HAS_LIGHTS
-#define ZEVO_LIGHTS_HANDLER(name, body)                          \
-    void ZEVO_Input::name() {                                    \
-        ZEVO_CarController* car = CarController();               \
-        if (!Controllable()) return;                             \
-        ZEVO_Lights* lights = car->Lights();                     \
-        if (!lights) return;                                     \
-        body                                                     \
-    }
-#else
-#define ZEVO_LIGHTS_HANDLER(name, body) \
-    void ZEVO_Input::name() {}
-#endif
+// The light switches act once the vehicle has its lights module.
+void ZEVO_Input::ZEVO_InputManager_OnPressedLowBeamLights() {}
+void ZEVO_Input::ZEVO_InputManager_OnPressedHighBeamLights() {}
+void ZEVO_Input::ZEVO_InputManager_OnPressedLeftIndicatorLights() {}
+void ZEVO_Input::ZEVO_InputManager_OnPressedRightIndicatorLights() {}
+void ZEVO_Input::ZEVO_InputManager_OnPressedIndicatorLights() {}
 
-ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedLowBeamLights, {
-    lights->lowBeamHeadlights = !lights->lowBeamHeadlights;
-    Inform(std::string("Switched Low Beam Lights To ") + Flag(lights->lowBeamHeadlights));
-})
-ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedHighBeamLights, {
-    lights->highBeamHeadlights = !lights->highBeamHeadlights;
-    Inform(std::string("Switched High Beam Lights To ") + Flag(lights->highBeamHeadlights));
-})
-ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedLeftIndicatorLights, {
-    lights->indicatorsLeft = !lights->indicatorsLeft;
-    lights->indicatorsRight = false;
-    lights->indicatorsAll = false;
-    Inform(std::string("Switched Left Indicators To ") + Flag(lights->indicatorsLeft));
-})
-ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedRightIndicatorLights, {
-    lights->indicatorsRight = !lights->indicatorsRight;
-    lights->indicatorsLeft = false;
-    lights->indicatorsAll = false;
-    Inform(std::string("Switched Right Indicators To ") + Flag(lights->indicatorsRight));
-})
-ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedIndicatorLights, {
-    lights->indicatorsAll = !lights->indicatorsAll;
-    lights->indicatorsLeft = false;
-    lights->indicatorsRight = false;
-    Inform(std::string("Switched All Indicators To ") + Flag(lights->indicatorsAll));
-})
-
-#ifdef ZEVO_INPUT_HAS_STABILITY
-#define ZEVO_STABILITY_HANDLER(name, field, text)                         \
-    void ZEVO_Input::name() {                                             \
-        ZEVO_CarController* car = CarController();                        \
-        if (!Controllable()) return;                                      \
-        ZEVO_Stability* st = car->Stability();                            \
-        if (!st) return;                                                  \
-        st->field = !st->field;                                           \
-        Inform(std::string(text) + Flag(st->field));                      \
-    }
-#else
+// The aid switches act once the vehicle has its stability module.
 #define ZEVO_STABILITY_HANDLER(name, field, text) \
     void ZEVO_Input::name() {}
-#endif
 
 ZEVO_STABILITY_HANDLER(ZEVO_InputManager_OnSteeringHelper, steeringHelper, "Switched Steering Helper To ")
 ZEVO_STABILITY_HANDLER(ZEVO_InputManager_OnTractionHelper, tractionHelper, "Switched Traction Helper To ")
@@ -411,3 +350,7 @@ void ZEVO_Input::ZEVO_InputManager_OnAutomaticGear(ZEVO_Gearbox::SemiAutomaticDN
 void ZEVO_Input::ZEVO_InputManager_OnTrailerDetach() {}
 void ZEVO_Input::ZEVO_InputManager_OnRecord() {}
 void ZEVO_Input::ZEVO_InputManager_OnReplay() {}
+
+void ZEVO_Input::RegisterInto(ZEVO_CarController& root) {
+    root.Inputs(this);
+}

@@ -8,13 +8,13 @@
 // events for a vehicle the player may control.
 #pragma once
 
-#include "control/Inputs/ZEVO_Inputs.hpp"
+#include "vehicle/Base/ZEVO_Inputs.hpp"
 #include "engine/core/Curve.hpp"
 #include "engine/core/Event.hpp"
 #include "vehicle/Base/ZEVO_Component.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
 
-class ZEVO_InputManager;
+class IZEVO_InputHub;
 
 class ZEVO_Input : public ZEVO_Component {
     RW_TYPE(ZEVO_Input, ZEVO_Component)
@@ -56,7 +56,7 @@ public:
     bool oldExternalControl = false;
 
     // The input hub (cached; found or created through its singleton).
-    ZEVO_InputManager* ZEVOInputManager();
+    IZEVO_InputHub* ZEVOInputManager();
 
     bool overrideInternalInputs() const { return overridePlayerInputs; }
     void overrideInternalInputs(bool value) { overridePlayerInputs = value; }
@@ -67,6 +67,8 @@ public:
     void DisableOverrideInputs();
     // A new empty record; the six processed inputs to 0.
     void ResetInputs();
+    // An enable or disable starts from a fresh record.
+    void Reload() override { ResetInputs(); }
 
     // Installs a handling preset's steering curve, authored in degrees of
     // steering angle by km/h, as this module's steering factor: every value is
@@ -115,6 +117,8 @@ private:
     void SubscribeHub();
     void UnsubscribeHub();
 
-    rw::Ref<ZEVO_InputManager> inputManager_;
     bool subscribed_ = false;
+
+protected:
+    void RegisterInto(ZEVO_CarController& root) override;
 };

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "control/Camera/ZEVO_Camera.hpp"
-#include "control/Inputs/ZEVO_InputActions.hpp"
+#include "vehicle/Settings/ZEVO_InputActions.hpp"
 #include "control/Inputs/ZEVO_InputManager.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
@@ -86,7 +86,7 @@ TEST(WindowDrive, ScriptedDriveOnTheTestTrackShowsTheCar) {
     ASSERT_NE(car, nullptr) << "the scene's car announces itself as the player vehicle";
     ASSERT_TRUE(car->Inputs()) << "the template carries its input module";
     ASSERT_TRUE(car->object().GetComponentInChildren<ZEVO_HoodCamera>(true)) << "and its in-car views";
-    ZEVO_Camera* cam = sm->activePlayerCamera.Get();
+    ZEVO_Camera* cam = dynamic_cast<ZEVO_Camera*>(sm->activePlayerCamera.Get());
     ASSERT_NE(cam, nullptr);
     ASSERT_EQ(cam->cameraTarget.playerVehicle.Get(), car);
 

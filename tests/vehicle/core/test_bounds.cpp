@@ -1,5 +1,4 @@
 // Render bounds of an object tree.
-#ifdef ROADWEND_HAS_RENDER
 #include "VehicleCoreTest.hpp"
 #include "engine/render/Components.hpp"
 #include "engine/render/Mesh.hpp"
@@ -42,4 +41,3 @@ TEST_F(BoundsTest, CentreOfActiveRenderersWithoutParticlesAndTrails) {
     ASSERT_NE(biggest, nullptr);
     EXPECT_EQ(biggest->object().name(), "Body");
 }
-#endif

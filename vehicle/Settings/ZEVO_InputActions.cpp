@@ -1,4 +1,4 @@
-#include "control/Inputs/ZEVO_InputActions.hpp"
+#include "vehicle/Settings/ZEVO_InputActions.hpp"
 
 #include "engine/core/Log.hpp"
 

@@ -1,0 +1,3 @@
+#include "vehicle/Manager/IZEVO_PlayerCamera.hpp"
+
+RW_REGISTER(IZEVO_PlayerCamera, t) {}
