@@ -39,9 +39,9 @@ ZEVO_InputManager::ZEVO_InputManager() = default;
 ZEVO_InputManager::~ZEVO_InputManager() {
     // Callbacks capture this hub; never leave one behind.
     if (eventsSubscribed && inputActionsInstance) {
-        UnsubscribeMap(drivingMap, "Failed to unsubscribe from driving map events: ");
-        UnsubscribeMap(cameraMap, "Failed to unsubscribe from camera map events: ");
-        UnsubscribeMap(replayMap, "Failed to unsubscribe from replay map events: ");
+        UnsubscribeMap(drivingMap);
+        UnsubscribeMap(cameraMap);
+        UnsubscribeMap(replayMap);
     }
 }
 
@@ -134,17 +134,13 @@ void ZEVO_InputManager::OnFrame() {
 
 void ZEVO_InputManager::OnAppPaused(bool paused) {
     if (!activeHub_ || !inputActionsInstance || overrideInputs) return;
-    try {
-        if (paused) {
-            if (inputActionsInstance->enabled()) {
-                inputActionsInstance->Disable();
-                ResetInputValues();
-            }
-        } else if (!inputActionsInstance->enabled()) {
-            inputActionsInstance->Enable();
+    if (paused) {
+        if (inputActionsInstance->enabled()) {
+            inputActionsInstance->Disable();
+            ResetInputValues();
         }
-    } catch (const std::exception& e) {
-        rw::Log::Error(std::string("ZEVO_InputManager: Error handling application pause: ") + e.what());
+    } else if (!inputActionsInstance->enabled()) {
+        inputActionsInstance->Enable();
     }
 }
 
@@ -166,19 +162,15 @@ float ReadAxis(rw::InputActionMap* map, const char* name) {
 ZEVO_InputsRef ZEVO_InputManager::GetKeyboardInputs() {
     if (!inputs) inputs = ZEVO_NewInputs();
     if (!inputActionsInstance || !drivingMap || !cameraMap) return inputs;
-    try {
-        ZEVO_Inputs& r = *inputs;
-        r.throttleInput = ReadAxis(drivingMap, ACTION_THROTTLE);
-        r.brakeInput = ReadAxis(drivingMap, ACTION_BRAKE);
-        r.steerInput = ReadAxis(drivingMap, ACTION_STEER);
-        r.handbrakeInput = ReadAxis(drivingMap, ACTION_HANDBRAKE);
-        r.nosInput = ReadAxis(drivingMap, ACTION_NOS);
-        r.clutchInput = ReadAxis(drivingMap, ACTION_CLUTCH);
-        rw::InputAction* look = cameraMap->FindAction(ACTION_MOUSE_INPUT);
-        r.mouseInput = (look && look->enabled()) ? look->ReadValue<glm::vec2>() : glm::vec2(0.0f);
-    } catch (const std::exception& e) {
-        rw::Log::Error(std::string("Error reading keyboard inputs: ") + e.what());
-    }
+    ZEVO_Inputs& r = *inputs;
+    r.throttleInput = ReadAxis(drivingMap, ACTION_THROTTLE);
+    r.brakeInput = ReadAxis(drivingMap, ACTION_BRAKE);
+    r.steerInput = ReadAxis(drivingMap, ACTION_STEER);
+    r.handbrakeInput = ReadAxis(drivingMap, ACTION_HANDBRAKE);
+    r.nosInput = ReadAxis(drivingMap, ACTION_NOS);
+    r.clutchInput = ReadAxis(drivingMap, ACTION_CLUTCH);
+    rw::InputAction* look = cameraMap->FindAction(ACTION_MOUSE_INPUT);
+    r.mouseInput = (look && look->enabled()) ? look->ReadValue<glm::vec2>() : glm::vec2(0.0f);
     return inputs;
 }
 
@@ -205,36 +197,28 @@ void ZEVO_InputManager::ResetInputValues() {
 // Enabling and disabling the shared action asset
 
 void ZEVO_InputManager::InitializeInputSystem() {
-    try {
-        auto settings = ZEVO_InputActions::Instance();
-        if (!settings) {
-            rw::Log::Warning("ZEVO_InputActions.Instance is null. Input system will not be initialized.");
-            return;
-        }
-        inputActionsInstance = settings->inputActions;
-        if (!inputActionsInstance) {
-            rw::Log::Warning("InputActions asset is null in ZEVO_InputActions.Instance");
-            return;
-        }
-        CacheActionMaps();
-        inputActionsInstance->Enable();
-        if (!eventsSubscribed) SubscribeToAllEvents();
-    } catch (const std::exception& e) {
-        rw::Log::Error(std::string("Failed to initialize input system: ") + e.what());
+    auto settings = ZEVO_InputActions::Instance();
+    if (!settings) {
+        rw::Log::Warning("ZEVO_InputActions.Instance is null. Input system will not be initialized.");
+        return;
     }
+    inputActionsInstance = settings->inputActions;
+    if (!inputActionsInstance) {
+        rw::Log::Warning("InputActions asset is null in ZEVO_InputActions.Instance");
+        return;
+    }
+    CacheActionMaps();
+    inputActionsInstance->Enable();
+    if (!eventsSubscribed) SubscribeToAllEvents();
 }
 
 void ZEVO_InputManager::CacheActionMaps() {
-    try {
-        drivingMap = inputActionsInstance->FindActionMap(DRIVING_MAP_NAME);
-        cameraMap = inputActionsInstance->FindActionMap(CAMERA_MAP_NAME);
-        replayMap = inputActionsInstance->FindActionMap(REPLAY_MAP_NAME);
-        if (!drivingMap) rw::Log::Error(std::string("Could not find action map: ") + DRIVING_MAP_NAME);
-        if (!cameraMap) rw::Log::Error(std::string("Could not find action map: ") + CAMERA_MAP_NAME);
-        if (!replayMap) rw::Log::Error(std::string("Could not find action map: ") + REPLAY_MAP_NAME);
-    } catch (const std::exception& e) {
-        rw::Log::Error(std::string("Failed to cache action maps: ") + e.what());
-    }
+    drivingMap = inputActionsInstance->FindActionMap(DRIVING_MAP_NAME);
+    cameraMap = inputActionsInstance->FindActionMap(CAMERA_MAP_NAME);
+    replayMap = inputActionsInstance->FindActionMap(REPLAY_MAP_NAME);
+    if (!drivingMap) rw::Log::Error(std::string("Could not find action map: ") + DRIVING_MAP_NAME);
+    if (!cameraMap) rw::Log::Error(std::string("Could not find action map: ") + CAMERA_MAP_NAME);
+    if (!replayMap) rw::Log::Error(std::string("Could not find action map: ") + REPLAY_MAP_NAME);
 }
 
 void ZEVO_InputManager::Performed(rw::InputActionMap* map, const char* action, std::function<void()> fn) {
@@ -249,49 +233,37 @@ void ZEVO_InputManager::Canceled(rw::InputActionMap* map, const char* action, st
 
 void ZEVO_InputManager::SubscribeDrivingMap() {
     if (!drivingMap || eventsSubscribed) return;
-    try {
-        rw::InputActionMap* m = drivingMap;
-        Performed(m, ACTION_START_ENGINE, [this] { StartEngine(); });
-        Performed(m, ACTION_LOW_BEAM, [this] { LowBeamHeadlights(); });
-        Performed(m, ACTION_HIGH_BEAM, [this] { HighBeamHeadlights(); });
-        Performed(m, ACTION_INDICATOR_RIGHT, [this] { IndicatorRightlights(); });
-        Performed(m, ACTION_INDICATOR_LEFT, [this] { IndicatorLeftlights(); });
-        Performed(m, ACTION_INDICATORS, [this] { Indicatorlights(); });
-        Performed(m, ACTION_GEAR_SHIFT_UP, [this] { GearShiftUp(); });
-        Performed(m, ACTION_GEAR_SHIFT_DOWN, [this] { GearShiftDown(); });
-        Performed(m, ACTION_TRAIL_DETACH, [this] { TrailDetach(); });
-        Performed(m, ACTION_N_GEAR, [this] { GearShiftToN(); });
-        const char* gears[] = {ACTION_1ST_GEAR, ACTION_2ND_GEAR, ACTION_3RD_GEAR,
-                               ACTION_4TH_GEAR, ACTION_5TH_GEAR, ACTION_6TH_GEAR};
-        for (int i = 0; i < 6; ++i) Performed(m, gears[i], [i] { OnGearShiftedTo.Raise(i); });
-        Performed(m, ACTION_R_GEAR, [] { OnGearShiftedTo.Raise(-1); });
-    } catch (const std::exception& e) {
-        rw::Log::Error(std::string("Failed to subscribe to driving map events: ") + e.what());
-    }
+    rw::InputActionMap* m = drivingMap;
+    Performed(m, ACTION_START_ENGINE, [this] { StartEngine(); });
+    Performed(m, ACTION_LOW_BEAM, [this] { LowBeamHeadlights(); });
+    Performed(m, ACTION_HIGH_BEAM, [this] { HighBeamHeadlights(); });
+    Performed(m, ACTION_INDICATOR_RIGHT, [this] { IndicatorRightlights(); });
+    Performed(m, ACTION_INDICATOR_LEFT, [this] { IndicatorLeftlights(); });
+    Performed(m, ACTION_INDICATORS, [this] { Indicatorlights(); });
+    Performed(m, ACTION_GEAR_SHIFT_UP, [this] { GearShiftUp(); });
+    Performed(m, ACTION_GEAR_SHIFT_DOWN, [this] { GearShiftDown(); });
+    Performed(m, ACTION_TRAIL_DETACH, [this] { TrailDetach(); });
+    Performed(m, ACTION_N_GEAR, [this] { GearShiftToN(); });
+    const char* gears[] = {ACTION_1ST_GEAR, ACTION_2ND_GEAR, ACTION_3RD_GEAR,
+                           ACTION_4TH_GEAR, ACTION_5TH_GEAR, ACTION_6TH_GEAR};
+    for (int i = 0; i < 6; ++i) Performed(m, gears[i], [i] { OnGearShiftedTo.Raise(i); });
+    Performed(m, ACTION_R_GEAR, [] { OnGearShiftedTo.Raise(-1); });
 }
 
 void ZEVO_InputManager::SubscribeCameraMap() {
     if (!cameraMap || eventsSubscribed) return;
-    try {
-        rw::InputActionMap* m = cameraMap;
-        Performed(m, ACTION_CHANGE_CAMERA, [this] { ChangeCamera(); });
-        Performed(m, ACTION_LOOK_BACK, [this] { LookBackCamera(true); });
-        Canceled(m, ACTION_LOOK_BACK, [this] { LookBackCamera(false); });
-        Performed(m, ACTION_ORBIT_CAMERA_HOLD, [this] { HoldOrbitCamera(true); });
-        Canceled(m, ACTION_ORBIT_CAMERA_HOLD, [this] { HoldOrbitCamera(false); });
-    } catch (const std::exception& e) {
-        rw::Log::Error(std::string("Failed to subscribe to camera map events: ") + e.what());
-    }
+    rw::InputActionMap* m = cameraMap;
+    Performed(m, ACTION_CHANGE_CAMERA, [this] { ChangeCamera(); });
+    Performed(m, ACTION_LOOK_BACK, [this] { LookBackCamera(true); });
+    Canceled(m, ACTION_LOOK_BACK, [this] { LookBackCamera(false); });
+    Performed(m, ACTION_ORBIT_CAMERA_HOLD, [this] { HoldOrbitCamera(true); });
+    Canceled(m, ACTION_ORBIT_CAMERA_HOLD, [this] { HoldOrbitCamera(false); });
 }
 
 void ZEVO_InputManager::SubscribeReplayMap() {
     if (!replayMap || eventsSubscribed) return;
-    try {
-        Performed(replayMap, ACTION_RECORD, [this] { Record(); });
-        Performed(replayMap, ACTION_REPLAY, [this] { Replay(); });
-    } catch (const std::exception& e) {
-        rw::Log::Error(std::string("Failed to subscribe to replay map events: ") + e.what());
-    }
+    Performed(replayMap, ACTION_RECORD, [this] { Record(); });
+    Performed(replayMap, ACTION_REPLAY, [this] { Replay(); });
 }
 
 void ZEVO_InputManager::SubscribeToAllEvents() {
@@ -301,23 +273,19 @@ void ZEVO_InputManager::SubscribeToAllEvents() {
     eventsSubscribed = true;
 }
 
-void ZEVO_InputManager::UnsubscribeMap(rw::InputActionMap* map, const char* failurePrefix) {
+void ZEVO_InputManager::UnsubscribeMap(rw::InputActionMap* map) {
     if (!map || !eventsSubscribed) return;
-    try {
-        for (const auto& a : map->actions()) {
-            a->performed.UnsubscribeOwner(this);
-            a->canceled.UnsubscribeOwner(this);
-        }
-    } catch (const std::exception& e) {
-        rw::Log::Error(std::string(failurePrefix) + e.what());
+    for (const auto& a : map->actions()) {
+        a->performed.UnsubscribeOwner(this);
+        a->canceled.UnsubscribeOwner(this);
     }
 }
 
 void ZEVO_InputManager::CleanupInputSystem() {
     if (inputActionsInstance) {
-        UnsubscribeMap(drivingMap, "Failed to unsubscribe from driving map events: ");
-        UnsubscribeMap(cameraMap, "Failed to unsubscribe from camera map events: ");
-        UnsubscribeMap(replayMap, "Failed to unsubscribe from replay map events: ");
+        UnsubscribeMap(drivingMap);
+        UnsubscribeMap(cameraMap);
+        UnsubscribeMap(replayMap);
         eventsSubscribed = false;
         inputActionsInstance->Disable();
     }

@@ -126,7 +126,7 @@ private:
     void SubscribeDrivingMap();
     void SubscribeCameraMap();
     void SubscribeReplayMap();
-    void UnsubscribeMap(rw::InputActionMap* map, const char* failurePrefix);
+    void UnsubscribeMap(rw::InputActionMap* map);
     // True when this hub may drive the shared asset: it is the hub's singleton instance.
     bool ClaimHub();
     void Performed(rw::InputActionMap* map, const char* action, std::function<void()> fn);

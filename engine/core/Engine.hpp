@@ -106,7 +106,6 @@ private:
     static void MarkPending(Object* o);
     void CollectDestroy(SceneObject& o, std::vector<SceneObject*>& objs);
     void DestroyNow(Object* target);
-    void StopRoutinesOfTree(SceneObject& o);
     bool WaitDone(const WaitState& w, WaitKind phase) const;
     void ResumeOne(size_t index);
     void BeginWait(WaitState& w);

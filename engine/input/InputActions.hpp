@@ -101,7 +101,6 @@ struct InputActionCallbackContext {
     int dimensions = 1;
 
     template <class T> T ReadValue() const;
-    bool ReadValueAsButton() const;
     bool started() const { return phase == InputActionPhase::Started; }
     bool performed() const { return phase == InputActionPhase::Performed; }
     bool canceled() const { return phase == InputActionPhase::Canceled; }

@@ -92,7 +92,6 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e);
-    void CollectAndCull();
     WindowConfig cfg_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<GLBackend> gl_;
