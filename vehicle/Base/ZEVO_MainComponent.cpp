@@ -1,3 +1,4 @@
+#include "vehicle/Vehicle/ZEVO_Lights.hpp"
 #include "vehicle/Base/ZEVO_MainComponent.hpp"
 
 #include "engine/physics/Physics.hpp"
@@ -56,6 +57,8 @@ ZEVO_Damage* ZEVO_MainComponent::Damage() { return FindDirect(damage_); }
 void ZEVO_MainComponent::Damage(ZEVO_Damage* value) { damage_ = value; }
 ZEVO_OtherAddons* ZEVO_MainComponent::OtherAddonsManager() { return FindDirect(otherAddonsManager_); }
 void ZEVO_MainComponent::OtherAddonsManager(ZEVO_OtherAddons* value) { otherAddonsManager_ = value; }
+ZEVO_Lights* ZEVO_MainComponent::Lights() { return FindDirect(lights_); }
+void ZEVO_MainComponent::Lights(ZEVO_Lights* value) { lights_ = value; }
 
 const std::vector<rw::Ref<ZEVO_Differential>>& ZEVO_MainComponent::Differentials() {
     if (!differentialsSearched_) UpdateDifferentials();
@@ -173,6 +176,7 @@ void ZEVO_MainComponent::GetAllComponents() {
     Inputs();
     Damage();
     OtherAddonsManager();
+    Lights();
     PoweredAxles();
     BrakedAxles();
     SteeredAxles();

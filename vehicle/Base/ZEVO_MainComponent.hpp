@@ -31,6 +31,7 @@ class ZEVO_Axle;
 class ZEVO_WheelCollider;
 class ZEVO_Damage;
 class ZEVO_OtherAddons;
+class ZEVO_Lights;
 
 class ZEVO_MainComponent : public rw::Component {
     RW_TYPE(ZEVO_MainComponent, rw::Component)
@@ -67,6 +68,8 @@ public:
     void Damage(ZEVO_Damage* value);
     ZEVO_OtherAddons* OtherAddonsManager();
     void OtherAddonsManager(ZEVO_OtherAddons* value);
+    ZEVO_Lights* Lights();
+    void Lights(ZEVO_Lights* value);
 
 
     // --- modules anywhere below the root, inactive ones included ---
@@ -130,6 +133,7 @@ private:
     std::vector<ZEVO_Axle*> handbrakedAxles_;
     rw::Ref<ZEVO_Damage> damage_;
     rw::Ref<ZEVO_OtherAddons> otherAddonsManager_;
+    rw::Ref<ZEVO_Lights> lights_;
     std::vector<rw::Ref<ZEVO_WheelCollider>> allWheelColliders_;
     rw::Ref<rw::SceneObject> centerPosition_;
 };

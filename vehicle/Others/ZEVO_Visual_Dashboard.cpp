@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
+#include "vehicle/Vehicle/ZEVO_Lights.hpp"
 
 
 using rw::Mathf;
@@ -103,5 +104,10 @@ void ZEVO_Visual_Dashboard::Dials() {
     speedDial.Update(car->absoluteSpeed());
 }
 
-// The interior lights follow the low beams once the vehicle has its lights module.
-void ZEVO_Visual_Dashboard::Lights() {}
+void ZEVO_Visual_Dashboard::Lights() {
+    ZEVO_CarController* car = CarController();
+    if (!car) return;
+    ZEVO_Lights* lights = car->Lights();
+    if (!lights) return;
+    for (InteriorLight& l : interiorLights) l.Update(lights->lowBeamHeadlights);
+}

@@ -10,6 +10,7 @@
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Engine.hpp"
+#include "vehicle/Vehicle/ZEVO_Lights.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
 
 RW_REGISTER(ZEVO_Input, t) {
@@ -253,12 +254,40 @@ namespace {
 [[maybe_unused]] const char* Flag(bool v) { return v ? "True" : "False"; }
 }  // namespace
 
-// The light switches act once the vehicle has its lights module.
-void ZEVO_Input::ZEVO_InputManager_OnPressedLowBeamLights() {}
-void ZEVO_Input::ZEVO_InputManager_OnPressedHighBeamLights() {}
-void ZEVO_Input::ZEVO_InputManager_OnPressedLeftIndicatorLights() {}
-void ZEVO_Input::ZEVO_InputManager_OnPressedRightIndicatorLights() {}
-void ZEVO_Input::ZEVO_InputManager_OnPressedIndicatorLights() {}
+#define ZEVO_LIGHTS_HANDLER(name, body)            \
+    void ZEVO_Input::name() {                      \
+        if (!Controllable()) return;               \
+        ZEVO_Lights* lights = CarController()->Lights(); \
+        if (!lights) return;                       \
+        body                                       \
+    }
+
+ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedLowBeamLights, {
+    lights->lowBeamHeadlights = !lights->lowBeamHeadlights;
+    Inform(std::string("Switched Low Beam Lights To ") + Flag(lights->lowBeamHeadlights));
+})
+ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedHighBeamLights, {
+    lights->highBeamHeadlights = !lights->highBeamHeadlights;
+    Inform(std::string("Switched High Beam Lights To ") + Flag(lights->highBeamHeadlights));
+})
+ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedLeftIndicatorLights, {
+    lights->indicatorsLeft = !lights->indicatorsLeft;
+    lights->indicatorsRight = false;
+    lights->indicatorsAll = false;
+    Inform(std::string("Switched Left Indicators To ") + Flag(lights->indicatorsLeft));
+})
+ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedRightIndicatorLights, {
+    lights->indicatorsRight = !lights->indicatorsRight;
+    lights->indicatorsLeft = false;
+    lights->indicatorsAll = false;
+    Inform(std::string("Switched Right Indicators To ") + Flag(lights->indicatorsRight));
+})
+ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedIndicatorLights, {
+    lights->indicatorsAll = !lights->indicatorsAll;
+    lights->indicatorsLeft = false;
+    lights->indicatorsRight = false;
+    Inform(std::string("Switched All Indicators To ") + Flag(lights->indicatorsAll));
+})
 
 // The aid switches act once the vehicle has its stability module.
 #define ZEVO_STABILITY_HANDLER(name, field, text) \
