@@ -1,5 +1,6 @@
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
+#include "vehicle/Others/ZEVO_BodyTilt.hpp"
 #include "vehicle/Others/ZEVO_Exterior_Cameras.hpp"
 #include "vehicle/Others/ZEVO_Visual_Dashboard.hpp"
 
@@ -13,6 +14,8 @@ ZEVO_Visual_Dashboard* ZEVO_OtherAddons::Dashboard() { return Find<ZEVO_Visual_D
 void ZEVO_OtherAddons::Dashboard(ZEVO_Visual_Dashboard* value) { dashboard_ = value; }
 ZEVO_Exterior_Cameras* ZEVO_OtherAddons::ExteriorCameras() { return Find<ZEVO_Exterior_Cameras>(exteriorCameras_); }
 void ZEVO_OtherAddons::ExteriorCameras(ZEVO_Exterior_Cameras* value) { exteriorCameras_ = value; }
+ZEVO_BodyTilt* ZEVO_OtherAddons::BodyTilt() { return Find<ZEVO_BodyTilt>(bodyTilt_); }
+void ZEVO_OtherAddons::BodyTilt(ZEVO_BodyTilt* value) { bodyTilt_ = value; }
 IZEVO_AIDriver* ZEVO_OtherAddons::AI() { return Find<IZEVO_AIDriver>(ai_); }
 void ZEVO_OtherAddons::AI(IZEVO_AIDriver* value) { ai_ = value; }
 

@@ -9,6 +9,7 @@
 
 class ZEVO_Visual_Dashboard;
 class ZEVO_Exterior_Cameras;
+class ZEVO_BodyTilt;
 
 class ZEVO_OtherAddons : public ZEVO_Component {
     RW_TYPE(ZEVO_OtherAddons, ZEVO_Component)
@@ -21,6 +22,8 @@ public:
     void Dashboard(ZEVO_Visual_Dashboard* value);
     ZEVO_Exterior_Cameras* ExteriorCameras();
     void ExteriorCameras(ZEVO_Exterior_Cameras* value);
+    ZEVO_BodyTilt* BodyTilt();
+    void BodyTilt(ZEVO_BodyTilt* value);
     IZEVO_AIDriver* AI();
     void AI(IZEVO_AIDriver* value);
 
@@ -36,6 +39,7 @@ private:
     rw::Ref<ZEVO_Visual_Dashboard> dashboard_;
     rw::Ref<ZEVO_Exterior_Cameras> exteriorCameras_;
     rw::Ref<IZEVO_AIDriver> ai_;
+    rw::Ref<ZEVO_BodyTilt> bodyTilt_;
 
 protected:
     void RegisterInto(ZEVO_CarController& root) override;
