@@ -20,9 +20,9 @@ public:
     bool forceToPressClutch = false;
     bool pressClutchWhileShiftingGears = true;
     bool pressClutchWhileHandbraking = true;
-    float engageRPM = 1600.0f;             // below this, throttle still slips the clutch
-    float receivedTorqueAsNM = 0.0f;
-    float producedTorqueAsNM = 0.0f;
+    float engageRPM = 1600.0f;             // rpm; below this, throttle still slips the clutch
+    float receivedTorqueAsNM = 0.0f;       // N·m from the engine this step
+    float producedTorqueAsNM = 0.0f;       // N·m passed on to the gearbox
     ZEVO_Event_Output outputEvent;
     ZEVO_Output output;
 

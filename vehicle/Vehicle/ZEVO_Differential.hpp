@@ -20,17 +20,17 @@ public:
 
     bool overrideDifferential = false;     // slip calculation skipped
     DifferentialType differentialType = DifferentialType::Limited;
-    float limitedSlipRatio = 80.0f;        // percent
-    float finalDriveRatio = 3.73f;         // rewritten by the engine from its top speed
-    float receivedTorqueAsNM = 0.0f;
-    float producedTorqueAsNM = 0.0f;
-    float leftWheelRPM = 0.0f;
-    float rightWheelRPM = 0.0f;
-    float wheelSlipRatio = 0.0f;
-    float leftWheelSlipRatio = 0.0f;
-    float rightWheelSlipRatio = 0.0f;
-    float outputLeft = 0.0f;
-    float outputRight = 0.0f;
+    float limitedSlipRatio = 80.0f;        // % of the speed difference the limited-slip type locks
+    float finalDriveRatio = 3.73f;         // ratio; rewritten by the engine from its top speed
+    float receivedTorqueAsNM = 0.0f;       // N·m from the gearbox this step
+    float producedTorqueAsNM = 0.0f;       // N·m, the received torque times the final drive
+    float leftWheelRPM = 0.0f;             // rpm
+    float rightWheelRPM = 0.0f;            // rpm
+    float wheelSlipRatio = 0.0f;           // |left - right| / (left + right) wheel speed, 0..1
+    float leftWheelSlipRatio = 0.0f;       // fraction of the torque moved away from the left wheel, -1..1
+    float rightWheelSlipRatio = 0.0f;      // fraction of the torque moved away from the right wheel, -1..1
+    float outputLeft = 0.0f;               // N·m to the left wheel
+    float outputRight = 0.0f;              // N·m to the right wheel
     rw::Ref<ZEVO_Axle> connectedAxle;      // authored
 
     void OnPhysicsStep() override;

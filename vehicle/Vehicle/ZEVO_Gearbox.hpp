@@ -41,15 +41,15 @@ public:
     float shiftingTime = 0.2f;             // s
     bool shiftingNow = false;
     bool dontShiftTimer = true;
-    float lastTimeShifted = 0.0f;          // 1 when a shift completes, counts down every frame
+    float lastTimeShifted = 0.0f;          // 1 when a shift completes, counts down by the frame time (s)
     bool automaticTransmission = true;     // status for the HUD
     TransmissionType transmissionType = TransmissionType::Automatic;
     SemiAutomaticDNRPGear automaticGearSelector = SemiAutomaticDNRPGear::D;
     float shiftThreshold = 0.8f;           // fraction of the gear's target speed needed to shift up
-    float shiftUpRPM = 5500.0f;
-    float shiftDownRPM = 2750.0f;
-    float receivedTorqueAsNM = 0.0f;
-    float producedTorqueAsNM = 0.0f;
+    float shiftUpRPM = 5500.0f;            // rpm at which the automatic shifts up
+    float shiftDownRPM = 2750.0f;          // rpm at which the automatic shifts down
+    float receivedTorqueAsNM = 0.0f;       // N·m from the clutch this step
+    float producedTorqueAsNM = 0.0f;       // N·m after the gear ratio
     ZEVO_Event_Output outputEvent;
     ZEVO_Output output;
 
