@@ -1,6 +1,7 @@
 #include "vehicle/Base/ZEVO_MainComponent.hpp"
 
 #include "engine/physics/Physics.hpp"
+#include "vehicle/Audio/ZEVO_Audio.hpp"
 #include "vehicle/Base/ZEVO_GetBounds.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
@@ -56,6 +57,8 @@ ZEVO_Damage* ZEVO_MainComponent::Damage() { return FindDirect(damage_); }
 void ZEVO_MainComponent::Damage(ZEVO_Damage* value) { damage_ = value; }
 ZEVO_OtherAddons* ZEVO_MainComponent::OtherAddonsManager() { return FindDirect(otherAddonsManager_); }
 void ZEVO_MainComponent::OtherAddonsManager(ZEVO_OtherAddons* value) { otherAddonsManager_ = value; }
+ZEVO_Audio* ZEVO_MainComponent::Audio() { return FindDirect(audio_); }
+void ZEVO_MainComponent::Audio(ZEVO_Audio* value) { audio_ = value; }
 
 const std::vector<rw::Ref<ZEVO_Differential>>& ZEVO_MainComponent::Differentials() {
     if (!differentialsSearched_) UpdateDifferentials();

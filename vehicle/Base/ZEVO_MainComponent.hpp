@@ -7,7 +7,7 @@
 // stability and damage modules and the add-on registry have plain getters;
 // modules that other parts of the package add later have getters that are
 // templates over the module type, so they compile wherever the module's
-// header is included (`car->Audio()`).
+// header is included (`car->Lights()`).
 #pragma once
 
 #include <memory>
@@ -81,8 +81,8 @@ public:
 
     template <class T = ZEVO_AeroDynamics> T* AeroDynamics() { return FindDirect<T>(aeroDynamics_); }
     template <class T = ZEVO_AeroDynamics> void AeroDynamics(T* value) { aeroDynamics_ = value; }
-    template <class T = ZEVO_Audio> T* Audio() { return FindDirect<T>(audio_); }
-    template <class T = ZEVO_Audio> void Audio(T* value) { audio_ = value; }
+    ZEVO_Audio* Audio();
+    void Audio(ZEVO_Audio* value);
     template <class T = ZEVO_Lights> T* Lights() { return FindDirect<T>(lights_); }
     template <class T = ZEVO_Lights> void Lights(T* value) { lights_ = value; }
     template <class T = ZEVO_Stability> T* Stability() { return FindDirect<T>(stability_); }
