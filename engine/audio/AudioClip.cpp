@@ -339,22 +339,46 @@ std::shared_ptr<AudioClip> AudioClip::Combustion(std::string name, float frequen
     UnitRms(hiss);
     std::vector<float> clatter = WhiteNoise(static_cast<size_t>(n), noiseRng);
 
+    // The shape of one firing over the four periods in which it still sounds,
+    // tabulated once: the pulse (body ring and low thump), the knock's ring and
+    // envelope, and the envelope the intake noise rides on.
+    constexpr int kReach = 4;
+    const int tableLength = static_cast<int>(std::ceil(kReach * period * static_cast<float>(rate))) + 2;
+    std::vector<float> pulse(static_cast<size_t>(tableLength)), knockRing(pulse.size()), knockEnv(pulse.size()),
+        breath(pulse.size());
+    for (int j = 0; j < tableLength; ++j) {
+        const float tau = static_cast<float>(j) / static_cast<float>(rate);
+        const float attack = 1.0f - std::exp(-tau / (0.03f * period));
+        pulse[static_cast<size_t>(j)] = attack * (std::exp(-tau / ring) * std::sin(kTwoPi * bodyHz * tau) +
+                                                  0.9f * std::exp(-tau / thump) * std::sin(kTwoPi * 0.5f * firing * tau) +
+                                                  (0.25f + 0.5f * load) * std::exp(-tau / 0.0025f));  // the pressure spike
+        knockEnv[static_cast<size_t>(j)] = std::exp(-tau / 0.0012f);
+        knockRing[static_cast<size_t>(j)] = knockEnv[static_cast<size_t>(j)] * std::sin(kTwoPi * 3100.0f * tau);
+        breath[static_cast<size_t>(j)] = std::exp(-tau / (0.35f * period));
+    }
+    auto at = [&](const std::vector<float>& table, float samples) {
+        const int j = static_cast<int>(samples);
+        if (j < 0 || j + 1 >= tableLength) return 0.0f;
+        const float w = samples - static_cast<float>(j);
+        return table[static_cast<size_t>(j)] * (1 - w) + table[static_cast<size_t>(j + 1)] * w;
+    };
+
     std::vector<float> x(static_cast<size_t>(n));
+    const float periodSamples = period * static_cast<float>(rate);
     for (int i = 0; i < n; ++i) {
         const double c = static_cast<double>(cycles) * i / n;  // position in firings
         const int k = static_cast<int>(c);
         float v = 0, latest = 0;
-        for (int back = 0; back < 4; ++back) {  // the rings of the last few firings overlap
+        for (int back = 0; back < kReach; ++back) {  // the rings of the last few firings overlap
             const int f = ((k - back) % cycles + cycles) % cycles;
-            const float tau = (static_cast<float>(c - k) + static_cast<float>(back) - jitter[static_cast<size_t>(f)]) * period;
-            if (tau < 0) continue;
+            const float since = (static_cast<float>(c - k) + static_cast<float>(back) - jitter[static_cast<size_t>(f)]) *
+                                periodSamples;
+            if (since < 0) continue;
             const float s = strength[static_cast<size_t>(f)];
-            const float attack = 1.0f - std::exp(-tau / (0.03f * period));
-            v += s * attack * (std::exp(-tau / ring) * std::sin(kTwoPi * bodyHz * tau) +
-                               0.9f * std::exp(-tau / thump) * std::sin(kTwoPi * 0.5f * firing * tau));
-            if (knock > 0) v += knock * s * std::exp(-tau / 0.0012f) *
-                                (0.7f * std::sin(kTwoPi * 3100.0f * tau) + 0.5f * clatter[static_cast<size_t>(i)]);
-            if (back == 0 || latest == 0) latest = std::max(latest, s * std::exp(-tau / (0.35f * period)));
+            v += s * at(pulse, since);
+            if (knock > 0)
+                v += knock * s * (0.7f * at(knockRing, since) + 0.5f * at(knockEnv, since) * clatter[static_cast<size_t>(i)]);
+            latest = std::max(latest, s * at(breath, since));
         }
         v += noise * (0.35f + 0.9f * latest) * 0.45f * hiss[static_cast<size_t>(i)];
         x[static_cast<size_t>(i)] = v;
