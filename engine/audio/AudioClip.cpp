@@ -485,8 +485,9 @@ std::shared_ptr<AudioClip> AudioClip::Tyre(std::string name, float frequency, fl
         const float level = 1.0f + 1.5f * 0.5f * (rng.Signed() + 1.0f);
         const float len = (0.004f + 0.01f * 0.5f * (rng.Signed() + 1.0f)) * static_cast<float>(rate);
         float y = 0;
+        const float sharpness = 1.0f - s + 0.05f;  // tufts on soft ground thud, grit on hard ground cracks
         for (int i = 0; i < static_cast<int>(len); ++i) {
-            y += 0.35f * (rng.Signed() - y);
+            y += sharpness * (rng.Signed() - y);
             x[static_cast<size_t>((s0 + i) % n)] += level * y * std::exp(-static_cast<float>(i) / (0.3f * len));
         }
     }
