@@ -331,8 +331,7 @@ void ZEVO_Audio::Wheel() {
 // --- exhaust ---
 
 void ZEVO_Audio::Exhaust() {
-    ZEVO_CarController* root = CarController();
-    if (!root || !root->OtherAddonsManager()) return;
+    if (!cachedOtherAddons) return;
     // Nitrous hiss and exhaust pops follow the nitrous and exhausts add-ons;
     // their rows join here with those add-ons.
 }
