@@ -273,6 +273,14 @@ TEST_F(VehicleAudio, SwitchingOffSilencesEverySourceAndOnRestoresThem) {
     }
     EXPECT_TRUE(car.audio->engineSounds[1].audioSourceOn->isPlaying());
     EXPECT_TRUE(car.audio->windSound.audioSource->isPlaying());
+
+    // The same when the whole car is hidden and shown again.
+    car.root->object().SetActive(false);
+    Frames(1);
+    car.root->object().SetActive(true);
+    Frames(1);
+    for (rw::AudioSource* s : sources) EXPECT_EQ(s->isActiveAndEnabled(), s != quiet) << s->object().name();
+    EXPECT_TRUE(car.audio->engineSounds[1].audioSourceOn->isPlaying());
 }
 
 // The factory every sound goes through, and the skid source a wheel makes
