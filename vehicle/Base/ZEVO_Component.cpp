@@ -142,7 +142,7 @@ void ZEVO_Component::CheckOnEnableDisable() {
     else if (auto* input = dynamic_cast<ZEVO_Input*>(this)) input->ResetInputs();
     else if (auto* damage = dynamic_cast<ZEVO_Damage*>(this)) damage->Reload();
     else if (auto* audio = dynamic_cast<ZEVO_Audio*>(this)) audio->Reload();  // sound module
-    // The other reloading modules (aerodynamics, audio, lamps and lights,
+    // The other reloading modules (aerodynamics, lamps and lights,
     // limiter, nitrous, recorder, stability, dashboard, customizer, wheel blur,
     // fuel tank, body tilt, level of detail) get their rows when they arrive.
 }
