@@ -9,11 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/Audio.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Physics.hpp"
+#include "vehicle/Audio/ZEVO_Audio.hpp"
 #include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
@@ -93,6 +95,34 @@ void BM_HeadlessDrive60s(benchmark::State& state) {
     state.counters["x_realtime"] = realtime;
 }
 BENCHMARK(BM_HeadlessDrive60s)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// 30 cars driving with their sound: the cost of a frame (one physics step)
+// with the sound modules switched off, with a silent audio back end (the
+// modules and the sources' per-frame work) and with OpenAL mixing every voice
+// into memory. The sound's share is the difference to the first.
+void BM_CarsWithSound(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));  // 0 off, 1 silent back end, 2 OpenAL mixing
+    constexpr int kCars = 30;
+    Track track(kCars);
+    if (mode > 0) {
+        const auto kind = mode == 1 ? rw::AudioBackendKind::Null : rw::AudioBackendKind::Loopback;
+        track.engine->AddSubsystem(std::make_unique<rw::AudioSystem>(rw::AudioOptions{.backend = kind}));
+        rw::SceneObject* listener = rw::SceneObject::Create("Listener");
+        listener->transform().SetPosition({-130, 2, 10});
+        listener->AddComponent<rw::AudioListener>();
+    }
+    int sources = 0;
+    for (ZEVO_Audio* a : rw::Engine::Get().world().FindObjectsOfType<ZEVO_Audio>()) {
+        if (mode == 0) a->SetEnabled(false);
+        sources += static_cast<int>(a->GetComponentsInChildren<rw::AudioSource>(true).size());
+    }
+    track.engine->RunFrames(50);  // every loop made and playing
+    for (auto _ : state) track.engine->RunFrames(kCycleSteps);
+    state.counters["us_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCycleSteps,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["sources"] = sources;
+}
+BENCHMARK(BM_CarsWithSound)->Arg(0)->Arg(1)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,6 +11,18 @@
 //   {"type": "AudioClip", "generate": "siren",  "lowFrequency": 650, "highFrequency": 1400,
 //                                               "period": 2, "seconds": 4}
 //   {"type": "AudioClip", "generate": "clicks", "rate": 2, "seconds": 1, "clickLength": 0.004}
+// Car sounds (see each generator below for what the keys do):
+//   {"type": "AudioClip", "generate": "combustion", "frequency": 30, "cylinders": 4, "load": 1,
+//                                               "noise": 0.3, "roughness": 0.1, "knock": 0, "body": 180}
+//   {"type": "AudioClip", "generate": "impact",  "frequency": 70, "decay": 0.3, "debris": 12,
+//                                               "brightness": 0.6, "seconds": 1.2, "seed": 3}
+//   {"type": "AudioClip", "generate": "tyre",    "frequency": 900, "tonal": 0.8, "smoothing": 0.3,
+//                                               "grain": 0, "seconds": 2, "seed": 5}
+//   {"type": "AudioClip", "generate": "whine",   "frequency": 850, "wobble": 0.01, "noise": 0.2}
+//   {"type": "AudioClip", "generate": "crackle", "rate": 9, "seconds": 2, "seed": 4}
+//   {"type": "AudioClip", "generate": "starter", "frequency": 27, "crankSeconds": 0.7, "seconds": 1.4}
+//   {"type": "AudioClip", "generate": "beeper",  "frequency": 1250, "period": 1, "duty": 0.5}
+//   {"type": "AudioClip", "generate": "horn",    "lowFrequency": 420, "highFrequency": 500}
 // Every recipe also takes "sampleRate" (Hz, default 48000).
 // Generated looping material (tone, engine, siren, looping noise) repeats
 // without a click: tone and engine frequencies are rounded so the clip holds a
@@ -62,6 +74,54 @@ public:
     static std::shared_ptr<AudioClip> Clicks(std::string name, float ratePerSecond, float seconds,
                                              float clickLength = 0.004f, float amplitude = 0.9f,
                                              int rate = kDefaultRate);
+
+    // A combustion engine loop at one engine speed: every firing (`frequency`
+    // per second, Hz) is a pressure pulse that rings the exhaust body at `body`
+    // Hz; the cylinders fire a little unevenly in their firing order (the
+    // per-cylinder offsets give the engine's low burble), each firing wanders
+    // in strength and timing by `roughness` (0..1), and intake / exhaust noise
+    // (`noise` 0..1) rides on the pulses. `load` 1 is the bright on-throttle
+    // sound, 0 the dull overrun; `knock` (0..1) adds diesel clatter. Loops
+    // seamlessly; meant to be pitched with the engine speed.
+    static std::shared_ptr<AudioClip> Combustion(std::string name, float frequency, float seconds, int cylinders = 4,
+                                                 float load = 1.0f, float noise = 0.3f, float roughness = 0.1f,
+                                                 float knock = 0.0f, float body = 180.0f, float amplitude = 0.8f,
+                                                 uint32_t seed = 1, int rate = kDefaultRate);
+    // A hit: a thump at `frequency` Hz falling in pitch with `decay` seconds,
+    // a noise burst (`brightness` 0..1 from dull to sharp) and `debris` small
+    // metallic rattles scattered over the clip. Crashes, scrapes, gear clunks.
+    static std::shared_ptr<AudioClip> Impact(std::string name, float frequency, float decay, float seconds,
+                                             int debris = 8, float brightness = 0.5f, float amplitude = 0.9f,
+                                             uint32_t seed = 1, int rate = kDefaultRate);
+    // A sliding tyre: `tonal` (0..1) of squeal partials around `frequency` Hz
+    // that wander like rubber stick-slip, the rest noise darkened by
+    // `smoothing` (0..0.99); `grain` small crackles per second (gravel, sand,
+    // grass tufts) and a slow level flutter. Loops seamlessly.
+    static std::shared_ptr<AudioClip> Tyre(std::string name, float frequency, float seconds, float tonal = 0.8f,
+                                           float smoothing = 0.3f, float grain = 0.0f, float amplitude = 0.8f,
+                                           uint32_t seed = 1, int rate = kDefaultRate);
+    // A mechanical whine (gears, turbo, brake squeal): a tone at `frequency`
+    // Hz with a few harmonics, a slow pitch wobble of relative depth `wobble`
+    // and a share `noise` (0..1) of hiss. Loops seamlessly.
+    static std::shared_ptr<AudioClip> Whine(std::string name, float frequency, float seconds, float wobble = 0.01f,
+                                            float noise = 0.2f, float amplitude = 0.8f, uint32_t seed = 1,
+                                            int rate = kDefaultRate);
+    // Exhaust pops: about `ratePerSecond` irregular bangs, each a short low
+    // thump with a noise crack. Loops (the bangs wrap around the seam).
+    static std::shared_ptr<AudioClip> Crackle(std::string name, float ratePerSecond, float seconds,
+                                              float amplitude = 0.9f, uint32_t seed = 1, int rate = kDefaultRate);
+    // An engine start: the starter motor whirs and the compressions thud for
+    // `crankSeconds`, then the engine catches and settles toward an idle
+    // firing at `frequency` Hz until the clip fades at `seconds`.
+    static std::shared_ptr<AudioClip> Starter(std::string name, float frequency, float crankSeconds, float seconds,
+                                              float amplitude = 0.9f, uint32_t seed = 1, int rate = kDefaultRate);
+    // A warning beeper: a square-ish tone at `frequency` Hz on for `duty` of
+    // every `period` seconds. Loops seamlessly.
+    static std::shared_ptr<AudioClip> Beeper(std::string name, float frequency, float period, float duty,
+                                             float seconds, float amplitude = 0.7f, int rate = kDefaultRate);
+    // A car horn: two reedy tones a third apart, with a soft attack and release.
+    static std::shared_ptr<AudioClip> Horn(std::string name, float lowFrequency, float highFrequency, float seconds,
+                                           float amplitude = 0.8f, int rate = kDefaultRate);
 
     const std::string& name() const { return assetName; }
     float length() const;                 // seconds

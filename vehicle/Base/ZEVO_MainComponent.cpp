@@ -2,6 +2,7 @@
 #include "vehicle/Base/ZEVO_MainComponent.hpp"
 
 #include "engine/physics/Physics.hpp"
+#include "vehicle/Audio/ZEVO_Audio.hpp"
 #include "vehicle/Base/ZEVO_GetBounds.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
@@ -59,6 +60,8 @@ ZEVO_OtherAddons* ZEVO_MainComponent::OtherAddonsManager() { return FindDirect(o
 void ZEVO_MainComponent::OtherAddonsManager(ZEVO_OtherAddons* value) { otherAddonsManager_ = value; }
 ZEVO_Lights* ZEVO_MainComponent::Lights() { return FindDirect(lights_); }
 void ZEVO_MainComponent::Lights(ZEVO_Lights* value) { lights_ = value; }
+ZEVO_Audio* ZEVO_MainComponent::Audio() { return FindDirect(audio_); }
+void ZEVO_MainComponent::Audio(ZEVO_Audio* value) { audio_ = value; }
 
 const std::vector<rw::Ref<ZEVO_Differential>>& ZEVO_MainComponent::Differentials() {
     if (!differentialsSearched_) UpdateDifferentials();
@@ -171,12 +174,11 @@ void ZEVO_MainComponent::GetAllComponents() {
     FrontAxle();
     RearAxle();
     AllWheelColliders();
-    // Aerodynamics, audio, lights, stability, particles, customizer and level
-    // of detail are found lazily by their getters once those modules exist.
     Inputs();
     Damage();
     OtherAddonsManager();
     Lights();
+    Audio();
     PoweredAxles();
     BrakedAxles();
     SteeredAxles();

@@ -32,6 +32,7 @@ class ZEVO_WheelCollider;
 class ZEVO_Damage;
 class ZEVO_OtherAddons;
 class ZEVO_Lights;
+class ZEVO_Audio;
 
 class ZEVO_MainComponent : public rw::Component {
     RW_TYPE(ZEVO_MainComponent, rw::Component)
@@ -70,6 +71,8 @@ public:
     void OtherAddonsManager(ZEVO_OtherAddons* value);
     ZEVO_Lights* Lights();
     void Lights(ZEVO_Lights* value);
+    ZEVO_Audio* Audio();
+    void Audio(ZEVO_Audio* value);
 
 
     // --- modules anywhere below the root, inactive ones included ---
@@ -134,6 +137,7 @@ private:
     rw::Ref<ZEVO_Damage> damage_;
     rw::Ref<ZEVO_OtherAddons> otherAddonsManager_;
     rw::Ref<ZEVO_Lights> lights_;
+    rw::Ref<ZEVO_Audio> audio_;
     std::vector<rw::Ref<ZEVO_WheelCollider>> allWheelColliders_;
     rw::Ref<rw::SceneObject> centerPosition_;
 };

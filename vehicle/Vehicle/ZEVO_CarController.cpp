@@ -6,6 +6,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "engine/physics/Physics.hpp"
+#include "vehicle/Audio/ZEVO_Audio.hpp"
 #include "vehicle/Event/ZEVO_Events.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
@@ -62,11 +63,11 @@ rw::Rigidbody* ZEVO_CarController::ConnectedTrailerBody() {
 }
 
 void ZEVO_CarController::OnWheelDeflated() {
-    // Forwarded to the sound module's deflate sound once that module exists.
+    if (ZEVO_Audio* audio = Audio()) audio->DeflateWheel();
 }
 
 void ZEVO_CarController::OnWheelInflated() {
-    // Forwarded to the sound module's inflate sound once that module exists.
+    if (ZEVO_Audio* audio = Audio()) audio->InflateWheel();
 }
 
 // --- averages ---
@@ -372,7 +373,8 @@ void ZEVO_CarController::OnDestroyed() {
 void ZEVO_CarController::OnContactBegin(const rw::Contact& contact) {
     ZEVO_Events::Event_OnZEVOCollision(this, contact);
     if (ZEVO_Damage* damage = Damage()) damage->OnCollision(contact);
-    // Then the particles and the sound modules, once they exist.
+    // The particles module comes here, between the damage and the sound.
+    if (ZEVO_Audio* audio = Audio()) audio->OnCollision(contact);
 }
 
 void ZEVO_CarController::OnContactStay(const rw::Contact& contact) {

@@ -35,6 +35,13 @@ void WriteSound(const std::filesystem::path& path, const std::vector<float>& dat
     sf_close(f);
 }
 
+// How much of the signal is high up: the level of its first difference (a crude high-pass) over its own.
+double Brightness(const std::vector<float>& x) {
+    std::vector<float> d(x.size());
+    for (size_t i = 1; i < x.size(); ++i) d[i] = x[i] - x[i - 1];
+    return Rms(d) / Rms(x);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -72,7 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratedCase{"noise", [] { return AudioClip::Noise("n", 0.5f, 0.7f, 3); }, 0.5f, 0.7f, true},
         GeneratedCase{"engine", [] { return AudioClip::EngineLoop("e", 47.0f, 0.7f); }, 0.7f, 0.8f, true},
         GeneratedCase{"siren", [] { return AudioClip::Siren("s", 650, 1400, 1.5f, 3.2f); }, 3.0f, 0.8f, true},
-        GeneratedCase{"clicks", [] { return AudioClip::Clicks("c", 4, 1.0f); }, 1.0f, 0.9f, false}),
+        GeneratedCase{"clicks", [] { return AudioClip::Clicks("c", 4, 1.0f); }, 1.0f, 0.9f, false},
+        GeneratedCase{"combustion", [] { return AudioClip::Combustion("e", 61.3f, 0.8f); }, 0.8f, 0.8f, true},
+        GeneratedCase{"combustion_diesel", [] { return AudioClip::Combustion("d", 27, 1.0f, 4, 0.9f, 0.3f, 0.2f, 0.7f); },
+                      1.0f, 0.8f, true},
+        GeneratedCase{"tyre", [] { return AudioClip::Tyre("t", 950, 1.0f); }, 1.0f, 0.8f, true},
+        GeneratedCase{"tyre_grass", [] { return AudioClip::Tyre("g", 180, 1.0f, 0.05f, 0.9f, 30); }, 1.0f, 0.8f, true},
+        GeneratedCase{"whine", [] { return AudioClip::Whine("w", 620, 1.0f); }, 1.0f, 0.8f, true},
+        GeneratedCase{"crackle", [] { return AudioClip::Crackle("p", 9, 1.5f); }, 1.5f, 0.9f, true},
+        GeneratedCase{"beeper", [] { return AudioClip::Beeper("b", 1250, 1.0f, 0.5f, 2.0f); }, 2.0f, 0.7f, true},
+        GeneratedCase{"impact", [] { return AudioClip::Impact("i", 65, 0.35f, 1.4f, 18); }, 1.4f, 0.9f, false},
+        GeneratedCase{"starter", [] { return AudioClip::Starter("s", 27, 0.75f, 1.5f); }, 1.5f, 0.9f, false},
+        GeneratedCase{"horn", [] { return AudioClip::Horn("h", 420, 525, 1.0f); }, 1.0f, 0.8f, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GeneratedClips, ToneAndSirenHaveTheirPitch) {
@@ -97,6 +115,42 @@ TEST(GeneratedClips, EngineLoopIsHarmonicOfItsFiringFrequency) {
     const double between = ToneLevel(e->data(), 73, rate);  // not a multiple of the half order
     EXPECT_GT(fundamental, 10 * between);
     EXPECT_GT(second, 10 * between);
+}
+
+// An engine note is the firing frequency and its multiples; the uneven
+// cylinders add the orders between (a four-cylinder's quarter orders), load
+// brightens the sound and knock adds clatter high up.
+TEST(GeneratedClips, CombustionLoopHasTheFiringCharacterOfItsEngine) {
+    const int rate = AudioClip::kDefaultRate;
+    // A single cylinder with no jitter and no noise: lines at the firing frequency's multiples only.
+    auto clean = AudioClip::Combustion("c", 50, 2.0f, 1, 1.0f, 0.0f, 0.0f);
+    EXPECT_GT(ToneLevel(clean->data(), 50, rate), 0.05);
+    EXPECT_LT(ToneLevel(clean->data(), 37.5, rate), 1e-6);
+    EXPECT_LT(ToneLevel(clean->data(), 75, rate), 1e-6);
+    // Four cylinders firing unevenly: the quarter orders (37.5 Hz here) are there too.
+    auto four = AudioClip::Combustion("f", 50, 2.0f, 4, 1.0f, 0.0f, 0.2f);
+    EXPECT_GT(ToneLevel(four->data(), 37.5, rate), 0.005);
+
+    auto onLoad = AudioClip::Combustion("on", 60, 1.0f, 4, 1.0f, 0.3f, 0.1f);
+    auto overrun = AudioClip::Combustion("off", 60, 1.0f, 4, 0.1f, 0.3f, 0.1f);
+    auto diesel = AudioClip::Combustion("dsl", 60, 1.0f, 4, 1.0f, 0.3f, 0.1f, 0.8f);
+    EXPECT_GT(Brightness(onLoad->data()), 2 * Brightness(overrun->data()));
+    EXPECT_GT(Brightness(diesel->data()), 1.15 * Brightness(onLoad->data()));
+}
+
+// Asphalt squeals at its pitch; grass rumbles low; sand hisses brighter than grass.
+TEST(GeneratedClips, TyreSoundsDifferBySurface) {
+    const int rate = AudioClip::kDefaultRate;
+    auto asphalt = AudioClip::Tyre("a", 950, 1.0f, 0.75f, 0.3f, 0);
+    auto grass = AudioClip::Tyre("g", 180, 1.0f, 0.05f, 0.9f, 30);
+    auto sand = AudioClip::Tyre("s", 300, 1.0f, 0.0f, 0.55f, 140);
+    double squeal = 0, rumble = 0;  // strongest line near the squeal's pitch (it wanders)
+    for (double f = 880; f <= 1020; f += 5) {
+        squeal = std::max(squeal, ToneLevel(asphalt->data(), f, rate));
+        rumble = std::max(rumble, ToneLevel(grass->data(), f, rate));
+    }
+    EXPECT_GT(squeal, 4 * rumble);
+    EXPECT_GT(Brightness(sand->data()), 2 * Brightness(grass->data()));
 }
 
 TEST(GeneratedClips, NoiseIsRepeatableAndShapedBySmoothingAndDecay) {
@@ -218,6 +272,8 @@ TEST(ClipAssets, BadRecipesWarnWithTheKey) {
         {R"({"type": "AudioClip", "generate": "tone", "seconds": "long"})", "seconds'"},
         {R"({"type": "AudioClip", "generate": "engine", "harmonics": [1, "x"]})", "harmonics'"},
         {R"({"type": "AudioClip", "generate": "whistle"})", "generate'"},
+        {R"({"type": "AudioClip", "generate": "combustion", "cylinders": 40})", "cylinders'"},
+        {R"({"type": "AudioClip", "generate": "tyre", "tonal": 2})", "tonal'"},
         {R"({"type": "AudioClip", "generate": "tone", "volume": 1})", "volume'"},
         {R"({"type": "AudioClip", "file": "no/such/file.ogg"})", "no/such/file.ogg"},
         {R"({"type": "AudioClip"})", "\"file\" or \"generate\""},
