@@ -20,6 +20,9 @@
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
 #include "vehicle/Vehicle/ZEVO_Input.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
+#include "vehicle/Others/ZEVO_Exhausts.hpp"
+#include "vehicle/Others/ZEVO_Particles.hpp"
+#include "vehicle/Others/ZEVO_WheelBlur.hpp"
 #include "ai/ZEVO_AI.hpp"
 
 RW_REGISTER(ZEVO_Component, t) {}
@@ -125,6 +128,13 @@ void ZEVO_Component::Register(ZEVO_CarController* carController, IZEVO_Component
         carController->OtherAddonsManager(registry);
     } else if (auto* ai = dynamic_cast<ZEVO_AI*>(component)) {
         RegisterAddon<ZEVO_AI>(carController, ai, &ZEVO_OtherAddons::AI);
+    // Particles, exhausts and wheel blur.
+    } else if (auto* particles = dynamic_cast<ZEVO_Particles*>(component)) {
+        carController->Particles(particles);
+    } else if (auto* exhausts = dynamic_cast<ZEVO_Exhausts*>(component)) {
+        RegisterAddon<ZEVO_Exhausts>(carController, exhausts, &ZEVO_OtherAddons::Exhausts);
+    } else if (auto* wheelBlur = dynamic_cast<ZEVO_WheelBlur*>(component)) {
+        RegisterAddon<ZEVO_WheelBlur>(carController, wheelBlur, &ZEVO_OtherAddons::WheelBlur);
     }
 }
 
@@ -138,6 +148,8 @@ void ZEVO_Component::CheckOnEnableDisable() {
     else if (auto* ai = dynamic_cast<ZEVO_AI*>(this)) ai->Reload();
     else if (auto* input = dynamic_cast<ZEVO_Input*>(this)) input->ResetInputs();
     else if (auto* damage = dynamic_cast<ZEVO_Damage*>(this)) damage->Reload();
+    // Wheel blur.
+    else if (auto* wheelBlur = dynamic_cast<ZEVO_WheelBlur*>(this)) wheelBlur->Reload();
     // The other reloading modules (aerodynamics, audio, lamps and lights,
     // limiter, nitrous, recorder, stability, dashboard, customizer, wheel blur,
     // fuel tank, body tilt, level of detail) get their rows when they arrive.

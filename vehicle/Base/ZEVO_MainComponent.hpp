@@ -87,8 +87,8 @@ public:
     template <class T = ZEVO_Lights> void Lights(T* value) { lights_ = value; }
     template <class T = ZEVO_Stability> T* Stability() { return FindDirect<T>(stability_); }
     template <class T = ZEVO_Stability> void Stability(T* value) { stability_ = value; }
-    template <class T = ZEVO_Particles> T* Particles() { return FindDirect<T>(particles_); }
-    template <class T = ZEVO_Particles> void Particles(T* value) { particles_ = value; }
+    ZEVO_Particles* Particles();
+    void Particles(ZEVO_Particles* value);
     template <class T = ZEVO_Customizer> T* Customizer() { return FindDirect<T>(customizer_); }
     template <class T = ZEVO_Customizer> void Customizer(T* value) { customizer_ = value; }
     template <class T = ZEVO_Lod> T* LOD() { return FindDirect<T>(lod_); }

@@ -32,8 +32,8 @@ public:
     template <class T = ZEVO_Visual_Dashboard> void Dashboard(T* value) { dashboard_ = value; }
     template <class T = ZEVO_Exterior_Cameras> T* ExteriorCameras() { return Find<T>(exteriorCameras_); }
     template <class T = ZEVO_Exterior_Cameras> void ExteriorCameras(T* value) { exteriorCameras_ = value; }
-    template <class T = ZEVO_Exhausts> T* Exhausts() { return Find<T>(exhausts_); }
-    template <class T = ZEVO_Exhausts> void Exhausts(T* value) { exhausts_ = value; }
+    ZEVO_Exhausts* Exhausts();
+    void Exhausts(ZEVO_Exhausts* value);
     ZEVO_AI* AI();
     void AI(ZEVO_AI* value);
     template <class T = ZEVO_Recorder> T* Recorder() { return Find<T>(recorder_); }
@@ -42,8 +42,8 @@ public:
     template <class T = ZEVO_TrailerAttacher> void TrailAttacher(T* value) { trailAttacher_ = value; }
     template <class T = ZEVO_Limiter> T* Limiter() { return Find<T>(limiter_); }
     template <class T = ZEVO_Limiter> void Limiter(T* value) { limiter_ = value; }
-    template <class T = ZEVO_WheelBlur> T* WheelBlur() { return Find<T>(wheelBlur_); }
-    template <class T = ZEVO_WheelBlur> void WheelBlur(T* value) { wheelBlur_ = value; }
+    ZEVO_WheelBlur* WheelBlur();
+    void WheelBlur(ZEVO_WheelBlur* value);
     template <class T = ZEVO_FuelTank> T* FuelTank() { return Find<T>(fuelTank_); }
     template <class T = ZEVO_FuelTank> void FuelTank(T* value) { fuelTank_ = value; }
     template <class T = ZEVO_BodyTilt> T* BodyTilt() { return Find<T>(bodyTilt_); }
