@@ -116,7 +116,9 @@ void ZEVO_Skidmarks::OnLateFrame() {
 ZEVO_Skidmarks::MeshData ZEVO_Skidmarks::Build(const std::vector<MarkSection>& ring, int numMarks, int maxMarks) {
     MeshData d;
     const int live = std::min({numMarks, maxMarks, static_cast<int>(ring.size())});
-    auto counted = [&](const MarkSection& s) { return s.lastIndex != -1 && s.lastIndex > numMarks - maxMarks; };
+    // A segment is drawn while its predecessor is still in the ring (the oldest
+    // live index is numMarks - maxMarks).
+    auto counted = [&](const MarkSection& s) { return s.lastIndex != -1 && s.lastIndex >= numMarks - maxMarks; };
     size_t n = 0;
     for (int i = 0; i < live; ++i)
         if (counted(ring[static_cast<size_t>(i)])) ++n;
