@@ -154,14 +154,14 @@ TEST_F(Skidmarks, DestroyingTheMeshDuringAWorkerBuildLeavesItAlone) {
     Strip(*m, 50);
     Steps(1);
     ASSERT_TRUE(m->asyncDrawing);
-    std::shared_ptr<rw::Mesh> keep = m->meshFilter->sharedMesh();
-    rw::Mesh* mesh = m->mesh;
-    const uint64_t version = mesh->version();
+    const rw::CancellationToken token = m->cancellationTokenSource->Token();
     rw::Object::Destroy(&m->object());
-    Steps(1);
+    engine.world().FlushDestroyed();  // gone before the build comes back
+    EXPECT_TRUE(token.IsCancelled());
     rw::ThreadPool::Shared().Shutdown();  // the build has finished
+    // Its continuation must not reach the destroyed mesh (the address sanitizer watches).
     rw::MainThread::Pump();
-    EXPECT_EQ(mesh->version(), version);
+    Steps(1);
 }
 
 class SkidmarksService : public Skidmarks {};
