@@ -71,18 +71,16 @@ void ZEVO_WheelBlur::Place(Wheel& entry, const glm::vec3& at, float spinDegrees)
     if (!r || !w || !copyRoot || !root) return;
     rw::WheelCollider* wc = w->WheelCollider();
     const float steer = wc ? wc->steerAngle : 0.0f;
-    copyRoot->SetPositionAndRotation(at, root->transform().rotation() * Mathf::Euler(spinDegrees, steer, 0.0f));
-    const glm::vec3 forward = root->transform().forward();
-    if (copyRoot->localPosition().x > 0.0f) {
-        copyRoot->SetLocalPosition(copyRoot->localPosition() + offset);
-        copyRoot->RotateAround(copyRoot->position(), forward, w->camber);
-        r->transform().SetLocalRotation(Mathf::Euler(0.0f, 180.0f, 90.0f));
-    } else {
-        copyRoot->SetLocalPosition(copyRoot->localPosition() - offset);
-        copyRoot->RotateAround(copyRoot->position(), forward, -w->camber);
-        r->transform().SetLocalRotation(Mathf::Euler(0.0f, 0.0f, 90.0f));
-    }
-    r->transform().SetLocalScale(glm::vec3(scale));
+    // The side comes from where the wheel sits in this module's space; the
+    // offset is added there, so the pose is written once.
+    rw::Transform& module = transform();
+    const bool right = module.InverseTransformPoint(at).x > 0.0f;
+    const glm::vec3 placed = module.TransformPoint(module.InverseTransformPoint(at) + (right ? offset : -offset));
+    copyRoot->SetPositionAndRotation(placed, root->transform().rotation() * Mathf::Euler(spinDegrees, steer, 0.0f));
+    if (w->camber != 0.0f) copyRoot->RotateAround(placed, root->transform().forward(), right ? w->camber : -w->camber);
+    const glm::quat facing = right ? Mathf::Euler(0.0f, 180.0f, 90.0f) : Mathf::Euler(0.0f, 0.0f, 90.0f);
+    if (r->transform().localRotation() != facing) r->transform().SetLocalRotation(facing);
+    if (r->transform().localScale() != glm::vec3(scale)) r->transform().SetLocalScale(glm::vec3(scale));
 }
 
 void ZEVO_WheelBlur::OnLateFrame() {

@@ -519,11 +519,12 @@ void ZEVO_WheelCollider::WheelAlign() {
     // Wrapped to one turn: the angle stays precise however long the wheel spins.
     wheelRotation = Mathf::Repeat(wheelRotation + _filteredRpm * RPM_TO_DEGREES_MULTIPLIER * rw::Time::deltaTime(), 360.0f);
     rw::Transform& m = model->transform();
-    m.SetPositionAndRotation(pos, transform().rotation() * Mathf::Euler(wheelRotation, wc->steerAngle, 0.0f));
     const bool left = transform().localPosition().x < 0.0f;
-    m.SetPosition(m.position() + transform().right() * (left ? offset : -offset));
-    m.RotateAround(m.position(), transform().forward(), left ? -camber : camber);
-    m.RotateAround(m.position(), transform().right(), left ? -caster : caster);
+    // Offset, camber and caster of zero are skipped: the same pose, fewer transform writes.
+    if (offset != 0.0f) pos += transform().right() * (left ? offset : -offset);
+    m.SetPositionAndRotation(pos, transform().rotation() * Mathf::Euler(wheelRotation, wc->steerAngle, 0.0f));
+    if (camber != 0.0f) m.RotateAround(pos, transform().forward(), left ? -camber : camber);
+    if (caster != 0.0f) m.RotateAround(pos, transform().right(), left ? -caster : caster);
 }
 
 // ---------------------------------------------------------------------------

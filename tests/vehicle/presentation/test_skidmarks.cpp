@@ -18,6 +18,11 @@ const glm::vec3 kUp(0, 1, 0);
 
 class Skidmarks : public VehicleCoreTest {
 protected:
+    // Rebuilds on the main thread unless a test asks for the worker.
+    void SetUp() override {
+        VehicleCoreTest::SetUp();
+        ZEVO_SceneManager::multithreadingSupported = false;
+    }
     void TearDown() override {
         ZEVO_SceneManager::multithreadingSupported = false;
         VehicleCoreTest::TearDown();
