@@ -96,7 +96,7 @@ void ZEVO_Component::Register(ZEVO_CarController* carController, IZEVO_Component
 
     // First match in this order; a subclass matches its base. Modules that
     // come with later parts of the package (aerodynamics, audio, lights and
-    // lamps, stability, particles, customizer, level of detail, and the other
+    // lamps, stability, customizer, level of detail, and the other
     // add-ons) get their rows here when they arrive; until then they only
     // store their root (the slots are in place on the root and the registry).
     if (auto* engine = dynamic_cast<ZEVO_Engine*>(component)) {
