@@ -10,11 +10,5 @@ ZEVO_AI::~ZEVO_AI() = default;
 void ZEVO_AI::Reload() {}
 
 void ZEVO_AI::RegisterInto(ZEVO_CarController& root) {
-    // Without an add-on registry the driver switches itself off silently.
-    ZEVO_OtherAddons* registry = root.OtherAddonsManager();
-    if (!registry) {
-        SetEnabled(false);
-        return;
-    }
-    registry->AI(this);
+    if (ZEVO_OtherAddons* registry = ZEVO_OtherAddons::RegistryFor(root, *this)) registry->AI(this);
 }

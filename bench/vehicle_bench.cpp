@@ -16,9 +16,16 @@
 #include "engine/core/Math.hpp"
 #include "engine/physics/Physics.hpp"
 #include "vehicle/Audio/ZEVO_Audio.hpp"
+#include "vehicle/Manager/ZEVO_SceneManager.hpp"
+#include "vehicle/Others/ZEVO_Caliper.hpp"
+#include "vehicle/Others/ZEVO_Exhaust.hpp"
+#include "vehicle/Others/ZEVO_Particles.hpp"
+#include "vehicle/Others/ZEVO_Skidmarks.hpp"
+#include "vehicle/Others/ZEVO_WheelBlur.hpp"
 #include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
+#include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
 
 namespace {
 
@@ -123,9 +130,86 @@ void BM_CarsWithSound(benchmark::State& state) {
     state.counters["sources"] = sources;
 }
 BENCHMARK(BM_CarsWithSound)->Arg(0)->Arg(1)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond);
+// --- the cars' presentation: wheel models, skid marks, smoke, exhausts, calipers, wheel blur ---
+
+// Doughnuts: full throttle and full lock with the handbrake pulled for one
+// second in every three, so the wheels keep sliding and laying marks.
+class SkidDriver : public rw::Component {
+    RW_TYPE(SkidDriver, rw::Component)
+public:
+    rw::Ref<ZEVO_CarController> car;
+    void OnPhysicsStep() override {
+        ZEVO_CarController* c = car.Get();
+        if (!c) return;
+        const float t = std::fmod(rw::Time::time(), 3.0f);
+        c->throttleInput_P = 1.0f;
+        c->steerInput_P = 1.0f;
+        c->handbrakeInput_P = t < 1.0f ? 1.0f : 0.0f;
+    }
+};
+
+// Switches every presentation module of a car off (the reference run).
+void StripPresentation(ZEVO_CarController& car) {
+    if (ZEVO_Particles* p = car.Particles()) p->SetEnabled(false);
+    for (ZEVO_WheelBlur* b : car.GetComponentsInChildren<ZEVO_WheelBlur>(true)) b->SetEnabled(false);
+    for (ZEVO_Exhaust* e : car.GetComponentsInChildren<ZEVO_Exhaust>(true)) e->SetEnabled(false);
+    for (ZEVO_Caliper* c : car.GetComponentsInChildren<ZEVO_Caliper>(true)) c->SetEnabled(false);
+    for (ZEVO_WheelCollider* w : car.GetComponentsInChildren<ZEVO_WheelCollider>(true)) {
+        w->alignWheels = false;
+        w->drawSkid = false;
+    }
+}
+
+// 30 hatchbacks doing doughnuts, 25 m apart. Arg 0: presentation off (the
+// reference), 1: on with the skid-mark rebuild on the main thread, 2: on with
+// the rebuild on the worker. ms per frame (one physics step per frame).
+void BM_PresentationOf30Cars(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    Track track(0);
+    auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("Roadwend_Hatchback");
+    for (int i = 0; i < 30; ++i) {
+        const glm::vec3 at(-150.0f + 25.0f * static_cast<float>(i % 6), 0.05f, 30.0f + 25.0f * static_cast<float>(i / 6));
+        rw::SceneObject* o = rw::Instantiate(*tmpl, at, rw::Mathf::Identity());
+        auto* car = o->GetComponent<ZEVO_CarController>();
+        o->AddComponent<SkidDriver>()->car = car;
+    }
+    track.engine->RunFrames(2);  // every module has started
+    if (mode == 0)
+        for (ZEVO_CarController* car : rw::FindObjectsOfType<ZEVO_CarController>()) StripPresentation(*car);
+    track.engine->RunFrames(150);  // the doughnuts are under way
+    for (auto _ : state) {
+        ZEVO_SceneManager::multithreadingSupported = mode == 2;
+        track.engine->RunFrames(150);
+        ZEVO_SceneManager::multithreadingSupported = false;
+    }
+    state.counters["ms_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * 150 / 1000.0,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    int sections = 0;
+    for (ZEVO_Skidmarks* m : rw::FindObjectsOfType<ZEVO_Skidmarks>()) sections += m->numMarks;
+    state.counters["sections_laid"] = sections;
+}
+BENCHMARK(BM_PresentationOf30Cars)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One rebuild of a full ring (1024 sections in strips of 50): the worker's share.
+void BM_SkidmarkRingRebuild(benchmark::State& state) {
+    std::vector<ZEVO_Skidmarks::MarkSection> ring(1024);
+    for (int i = 0; i < 1024; ++i) {
+        auto& s = ring[static_cast<size_t>(i)];
+        s.pos = {0.0f, 0.02f, 0.3f * static_cast<float>(i)};
+        s.normal = {0, 1, 0};
+        s.posl = s.pos + glm::vec3(0.1f, 0, 0);
+        s.posr = s.pos - glm::vec3(0.1f, 0, 0);
+        s.tangent = {1, 0, 0, 1};
+        s.intensity = 0.5f;
+        s.lastIndex = i % 50 == 0 ? -1 : i - 1;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(ZEVO_Skidmarks::Build(ring, 1024, 1024));
+}
+BENCHMARK(BM_SkidmarkRingRebuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 RW_REGISTER(BenchDriver, t) { t.Order(-5); }
+RW_REGISTER(SkidDriver, t) { t.Order(-5); }
 
 BENCHMARK_MAIN();

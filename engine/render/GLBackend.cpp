@@ -318,7 +318,10 @@ struct GLBackend::Impl {
     void SetMaterial(const Material& m) {
         const ShaderKind k = m.shader();
         glUniform1i(u.mode, k == ShaderKind::Lit || k == ShaderKind::Transparent ? 0 : (k == ShaderKind::Unlit ? 1 : 2));
-        glUniform4fv(u.baseColor, 1, glm::value_ptr(m.color()));
+        glm::vec4 base = m.color();
+        // Wheel-blur discs fade in with their blur value.
+        if (m.HasProperty("_BlurIntensity")) base.a *= std::clamp(m.GetFloat("_BlurIntensity"), 0.0f, 1.0f);
+        glUniform4fv(u.baseColor, 1, glm::value_ptr(base));
         const glm::vec3 e = m.IsKeywordEnabled("_EMISSION") ? glm::vec3(m.GetColor("_EmissionColor")) : glm::vec3(0);
         glUniform3fv(u.emission, 1, glm::value_ptr(e));
         const glm::vec4 rim = m.HasProperty("_RimColor") ? m.GetColor("_RimColor") : glm::vec4(0);

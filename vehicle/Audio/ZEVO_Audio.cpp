@@ -1,4 +1,6 @@
 #include "vehicle/Audio/ZEVO_Audio.hpp"
+#include "vehicle/Others/ZEVO_Exhaust.hpp"
+#include "vehicle/Others/ZEVO_Exhausts.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -333,9 +335,29 @@ void ZEVO_Audio::Wheel() {
 // --- exhaust ---
 
 void ZEVO_Audio::Exhaust() {
-    if (!cachedOtherAddons) return;
-    // Nitrous hiss and exhaust pops follow the nitrous and exhausts add-ons;
-    // their rows join here with those add-ons.
+    ZEVO_OtherAddons* addons = cachedOtherAddons.Get();
+    if (!addons) return;
+    // The nitrous hiss follows the nitrous add-on once it exists.
+
+    // Exhaust pops: a random crackle while the first exhaust pops.
+    ZEVO_Exhausts* exhausts = addons->Exhausts();
+    if (!exhausts || exhausts->Exhaust().empty() || exhaustFlameSound.audioClips.empty()) return;
+    ZEVO_Exhaust* first = exhausts->Exhaust().front().Get();
+    if (!first) return;
+    rw::AudioSource* s = exhaustFlameSound.audioSource.Get();
+    if (!s) {
+        exhaustFlameSound.audioSource =
+            NewSource(RandomClip(exhaustFlameSound.audioClips), exhaustFlameSound.localPosition,
+                      exhaustFlameSound.minDistance, exhaustFlameSound.maxDistance, 0.0f, true, true, false);
+        return;
+    }
+    if (first->popping && !s->isPlaying()) {
+        s->clip = RandomClip(exhaustFlameSound.audioClips);
+        s->volume = exhaustFlameSound.maxVolume;
+        s->Play();
+    } else if (!first->popping && s->isPlaying()) {
+        s->Stop();
+    }
 }
 
 // --- other ---

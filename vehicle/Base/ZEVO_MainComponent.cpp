@@ -5,6 +5,7 @@
 #include "vehicle/Audio/ZEVO_Audio.hpp"
 #include "vehicle/Base/ZEVO_GetBounds.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
+#include "vehicle/Others/ZEVO_Particles.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
@@ -56,6 +57,8 @@ ZEVO_Axles* ZEVO_MainComponent::AxleManager() { return FindDirect(axleManager_);
 void ZEVO_MainComponent::AxleManager(ZEVO_Axles* value) { axleManager_ = value; }
 ZEVO_Damage* ZEVO_MainComponent::Damage() { return FindDirect(damage_); }
 void ZEVO_MainComponent::Damage(ZEVO_Damage* value) { damage_ = value; }
+ZEVO_Particles* ZEVO_MainComponent::Particles() { return FindDirect(particles_); }
+void ZEVO_MainComponent::Particles(ZEVO_Particles* value) { particles_ = value; }
 ZEVO_OtherAddons* ZEVO_MainComponent::OtherAddonsManager() { return FindDirect(otherAddonsManager_); }
 void ZEVO_MainComponent::OtherAddonsManager(ZEVO_OtherAddons* value) { otherAddonsManager_ = value; }
 ZEVO_Lights* ZEVO_MainComponent::Lights() { return FindDirect(lights_); }
@@ -179,6 +182,7 @@ void ZEVO_MainComponent::GetAllComponents() {
     OtherAddonsManager();
     Lights();
     Audio();
+    Particles();
     PoweredAxles();
     BrakedAxles();
     SteeredAxles();

@@ -33,6 +33,7 @@ class ZEVO_Damage;
 class ZEVO_OtherAddons;
 class ZEVO_Lights;
 class ZEVO_Audio;
+class ZEVO_Particles;
 
 class ZEVO_MainComponent : public rw::Component {
     RW_TYPE(ZEVO_MainComponent, rw::Component)
@@ -73,6 +74,8 @@ public:
     void Lights(ZEVO_Lights* value);
     ZEVO_Audio* Audio();
     void Audio(ZEVO_Audio* value);
+    ZEVO_Particles* Particles();
+    void Particles(ZEVO_Particles* value);
 
 
     // --- modules anywhere below the root, inactive ones included ---
@@ -138,6 +141,7 @@ private:
     rw::Ref<ZEVO_OtherAddons> otherAddonsManager_;
     rw::Ref<ZEVO_Lights> lights_;
     rw::Ref<ZEVO_Audio> audio_;
+    rw::Ref<ZEVO_Particles> particles_;
     std::vector<rw::Ref<ZEVO_WheelCollider>> allWheelColliders_;
     rw::Ref<rw::SceneObject> centerPosition_;
 };

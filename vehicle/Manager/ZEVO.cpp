@@ -1,4 +1,5 @@
 #include "vehicle/Manager/ZEVO.hpp"
+#include "vehicle/Others/ZEVO_SkidmarksManager.hpp"
 
 #include <string>
 
@@ -129,4 +130,12 @@ void ZEVO::Repair() {
     ZEVO_SceneManager* manager = Manager();
     if (!manager) return;
     if (ZEVO_CarController* player = manager->activePlayerVehicle.Get()) Repair(player);
+}
+
+void ZEVO::CleanSkidmarks() {
+    if (ZEVO_SkidmarksManager* manager = ZEVO_SkidmarksManager::Instance()) manager->CleanSkidmarks();
+}
+
+void ZEVO::CleanSkidmarks(int index) {
+    if (ZEVO_SkidmarksManager* manager = ZEVO_SkidmarksManager::Instance()) manager->CleanSkidmarks(index);
 }

@@ -54,6 +54,10 @@ public:
     static void Transport(ZEVO_CarController* vehicle, const glm::vec3& position, const glm::quat& rotation,
                           bool resetVelocity);
 
+    // Clears every skid mark, or those of one ground material.
+    static void CleanSkidmarks();
+    static void CleanSkidmarks(int index);
+
     // Requests a repair of the vehicle's damage (repairNow; repaired untouched).
     static void Repair(ZEVO_CarController* vehicle);
     // The same for the player vehicle.

@@ -28,12 +28,7 @@ ZEVO_BodyTilt::ZEVO_BodyTilt() = default;
 ZEVO_BodyTilt::~ZEVO_BodyTilt() = default;
 
 void ZEVO_BodyTilt::RegisterInto(ZEVO_CarController& root) {
-    ZEVO_OtherAddons* registry = root.OtherAddonsManager();
-    if (!registry) {
-        SetEnabled(false);
-        return;
-    }
-    registry->BodyTilt(this);
+    if (ZEVO_OtherAddons* registry = ZEVO_OtherAddons::RegistryFor(root, *this)) registry->BodyTilt(this);
 }
 
 rw::Transform* ZEVO_BodyTilt::_tiltRoot() {

@@ -1,7 +1,9 @@
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Others/ZEVO_BodyTilt.hpp"
+#include "vehicle/Others/ZEVO_Exhausts.hpp"
 #include "vehicle/Others/ZEVO_Exterior_Cameras.hpp"
+#include "vehicle/Others/ZEVO_WheelBlur.hpp"
 #include "vehicle/Others/ZEVO_Visual_Dashboard.hpp"
 
 
@@ -14,6 +16,16 @@ ZEVO_Visual_Dashboard* ZEVO_OtherAddons::Dashboard() { return Find<ZEVO_Visual_D
 void ZEVO_OtherAddons::Dashboard(ZEVO_Visual_Dashboard* value) { dashboard_ = value; }
 ZEVO_Exterior_Cameras* ZEVO_OtherAddons::ExteriorCameras() { return Find<ZEVO_Exterior_Cameras>(exteriorCameras_); }
 void ZEVO_OtherAddons::ExteriorCameras(ZEVO_Exterior_Cameras* value) { exteriorCameras_ = value; }
+ZEVO_OtherAddons* ZEVO_OtherAddons::RegistryFor(ZEVO_CarController& root, rw::Component& addon) {
+    ZEVO_OtherAddons* registry = root.OtherAddonsManager();
+    if (!registry) addon.SetEnabled(false);
+    return registry;
+}
+
+ZEVO_Exhausts* ZEVO_OtherAddons::Exhausts() { return Find<ZEVO_Exhausts>(exhausts_); }
+void ZEVO_OtherAddons::Exhausts(ZEVO_Exhausts* value) { exhausts_ = value; }
+ZEVO_WheelBlur* ZEVO_OtherAddons::WheelBlur() { return Find<ZEVO_WheelBlur>(wheelBlur_); }
+void ZEVO_OtherAddons::WheelBlur(ZEVO_WheelBlur* value) { wheelBlur_ = value; }
 ZEVO_BodyTilt* ZEVO_OtherAddons::BodyTilt() { return Find<ZEVO_BodyTilt>(bodyTilt_); }
 void ZEVO_OtherAddons::BodyTilt(ZEVO_BodyTilt* value) { bodyTilt_ = value; }
 IZEVO_AIDriver* ZEVO_OtherAddons::AI() { return Find<IZEVO_AIDriver>(ai_); }

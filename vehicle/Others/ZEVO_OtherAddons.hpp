@@ -10,6 +10,8 @@
 class ZEVO_Visual_Dashboard;
 class ZEVO_Exterior_Cameras;
 class ZEVO_BodyTilt;
+class ZEVO_Exhausts;
+class ZEVO_WheelBlur;
 
 class ZEVO_OtherAddons : public ZEVO_Component {
     RW_TYPE(ZEVO_OtherAddons, ZEVO_Component)
@@ -17,11 +19,19 @@ public:
     ZEVO_OtherAddons();
     ~ZEVO_OtherAddons() override;
 
+    // The registry an add-on registers into; without one the add-on switches
+    // itself off silently and none is returned.
+    static ZEVO_OtherAddons* RegistryFor(ZEVO_CarController& root, rw::Component& addon);
+
     // Each getter: cached, else the first one on a direct child of this object, else none.
     ZEVO_Visual_Dashboard* Dashboard();
     void Dashboard(ZEVO_Visual_Dashboard* value);
     ZEVO_Exterior_Cameras* ExteriorCameras();
     void ExteriorCameras(ZEVO_Exterior_Cameras* value);
+    ZEVO_Exhausts* Exhausts();
+    void Exhausts(ZEVO_Exhausts* value);
+    ZEVO_WheelBlur* WheelBlur();
+    void WheelBlur(ZEVO_WheelBlur* value);
     ZEVO_BodyTilt* BodyTilt();
     void BodyTilt(ZEVO_BodyTilt* value);
     IZEVO_AIDriver* AI();
@@ -40,6 +50,8 @@ private:
     rw::Ref<ZEVO_Exterior_Cameras> exteriorCameras_;
     rw::Ref<IZEVO_AIDriver> ai_;
     rw::Ref<ZEVO_BodyTilt> bodyTilt_;
+    rw::Ref<ZEVO_Exhausts> exhausts_;
+    rw::Ref<ZEVO_WheelBlur> wheelBlur_;
 
 protected:
     void RegisterInto(ZEVO_CarController& root) override;

@@ -14,6 +14,7 @@
 #include "vehicle/Vehicle/ZEVO_Axles.hpp"
 #include "vehicle/Vehicle/ZEVO_Clutch.hpp"
 #include "vehicle/Vehicle/ZEVO_Damage.hpp"
+#include "vehicle/Others/ZEVO_Particles.hpp"
 #include "vehicle/Vehicle/ZEVO_Differential.hpp"
 #include "vehicle/Vehicle/ZEVO_Engine.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
@@ -373,15 +374,15 @@ void ZEVO_CarController::OnDestroyed() {
 void ZEVO_CarController::OnContactBegin(const rw::Contact& contact) {
     ZEVO_Events::Event_OnZEVOCollision(this, contact);
     if (ZEVO_Damage* damage = Damage()) damage->OnCollision(contact);
-    // The particles module comes here, between the damage and the sound.
+    if (ZEVO_Particles* particles = Particles()) particles->OnCollision(contact);
     if (ZEVO_Audio* audio = Audio()) audio->OnCollision(contact);
 }
 
 void ZEVO_CarController::OnContactStay(const rw::Contact& contact) {
     ZEVO_Events::Event_OnZEVOCollision(this, contact);
-    // Then the particles module's lasting-contact effect, once it exists.
+    if (ZEVO_Particles* particles = Particles()) particles->OnContactStay(contact);
 }
 
-void ZEVO_CarController::OnContactEnd(const rw::Contact&) {
-    // The particles module stops its contact effect here once it exists.
+void ZEVO_CarController::OnContactEnd(const rw::Contact& contact) {
+    if (ZEVO_Particles* particles = Particles()) particles->OnContactEnd(contact);
 }

@@ -2,11 +2,16 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/render/Components.hpp"
+#include "vehicle/Base/ZEVO_GetBounds.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
+#include "vehicle/Others/ZEVO_SkidmarksManager.hpp"
 #include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
@@ -47,6 +52,11 @@ RW_REGISTER(ZEVO_WheelCollider, t) {
     t.Method("AddHandbrakeTorque", &ZEVO_WheelCollider::AddHandbrakeTorque);
     t.Method("ApplySteering", &ZEVO_WheelCollider::ApplySteering);
     t.Method("Reload", &ZEVO_WheelCollider::Reload);
+    t.Method("CreateAudioSource", &ZEVO_WheelCollider::CreateAudioSource);
+    t.Method("Deflate", &ZEVO_WheelCollider::Deflate);
+    t.Method("Inflate", &ZEVO_WheelCollider::Inflate);
+    t.Method("DetachWheel", &ZEVO_WheelCollider::DetachWheel);
+    t.Method("OnRepair", &ZEVO_WheelCollider::OnRepair);
 }
 
 ZEVO_WheelCollider::ZEVO_WheelCollider() = default;
@@ -78,7 +88,7 @@ void ZEVO_WheelCollider::OnCreated() {
     if (ZEVO_Settings* s = ZEVOSettings(); s && !s->ZEVOWheelColliderLayer.empty())
         object().SetLayer(rw::Layers::Define(s->ZEVOWheelColliderLayer));
     cachedGroundMaterials = ZEVO_GroundMaterials::Instance();
-    // The skid-mark manager is cached here once the skid marks exist.
+    cachedSkidmarksManager = ZEVO_Singleton<ZEVO_SkidmarksManager>::Instance();
 }
 
 void ZEVO_WheelCollider::OnStarted() {
@@ -93,6 +103,18 @@ void ZEVO_WheelCollider::OnStarted() {
     }
     forwardFrictionCurve = forwardFrictionCurve_Def = wc->forwardFriction;
     sidewaysFrictionCurve = sidewaysFrictionCurve_Def = wc->sidewaysFriction;
+
+    // The model turns about a pivot at its visual centre, aligned with the wheel.
+    if (rw::SceneObject* model = wheelModel.Get()) {
+        rw::Transform* formerParent = model->transform().parent();
+        rw::SceneObject* pivot = rw::SceneObject::Create("Pivot_" + model->name());
+        pivot->transform().SetPositionAndRotation(ZEVO_GetBounds::GetBoundsCenter(model->transform()),
+                                                  transform().rotation());
+        pivot->transform().SetParent(formerParent, true);
+        model->transform().SetParent(&pivot->transform(), true);
+        wheelModel = pivot;
+    }
+    Invoke("CreateAudioSource", AUDIO_SOURCE_CREATION_DELAY);
 }
 
 void ZEVO_WheelCollider::OnEnabled() { ZEVO_Component::OnEnabled(); }
@@ -120,7 +142,13 @@ void ZEVO_WheelCollider::Reload() {
     cutTractionESP = cutTractionTCS = cutBrakeABS = 0.0f;
     bumpForce = oldForce = skidVolume = 0.0f;
     lastSkidmark = -1;
-    defRadius = -1.0f;
+    // A tyre that is flat now keeps its recorded radius, so that inflating it
+    // restores the real size and a second deflate does not compound.
+    if (!deflated) defRadius = -1.0f;
+    if (rw::AudioSource* source = skidAudioSource.Get()) {
+        source->volume = 0.0f;
+        source->pitch = 1.0f;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -201,6 +229,10 @@ float ZEVO_WheelCollider::SidewaysSlip() {
     if (!WheelCollider()) return 0.0f;
     _filteredSidewaysSlip += ((isGrounded ? wheelHit.sidewaysSlip : 0.0f) - _filteredSidewaysSlip) * 0.15f;
     return _filteredSidewaysSlip;
+}
+
+float ZEVO_WheelCollider::CurrentTotalSlip() const {
+    return std::fabs(_filteredForwardSlip) + std::fabs(_filteredSidewaysSlip);
 }
 
 float ZEVO_WheelCollider::TotalSlip() {
@@ -391,17 +423,187 @@ void ZEVO_WheelCollider::TuneFrictionCurves() {
     tune(sidewaysFrictionCurve, sidewaysFrictionCurve_Def);
 }
 
-// Skid marks, tyre temperature and skid sound belong to the wheel's presentation.
-void ZEVO_WheelCollider::SkidMarks() {}
-void ZEVO_WheelCollider::WheelTemp() {}
-void ZEVO_WheelCollider::Audio() {}
+// ---------------------------------------------------------------------------
+// Presentation
+
+void ZEVO_WheelCollider::SkidMarks() {
+    if (!drawSkid) return;
+    ZEVO_GroundMaterials* gm = cachedGroundMaterials.get();
+    if (!gm || gm->frictions.empty() || groundIndex < 0 || groundIndex >= static_cast<int>(gm->frictions.size()))
+        return;
+    const auto& g = gm->frictions[static_cast<size_t>(groundIndex)];
+    const float slip = CurrentTotalSlip();
+    if (slip <= g.slip) {
+        lastSkidmark = -1;
+        return;
+    }
+    auto* root = CarController();
+    rw::Rigidbody* body = root ? root->Rigid() : nullptr;
+    const glm::vec3 velocity = body ? body->velocity() : glm::vec3(0.0f);
+    const glm::vec3 markPos = wheelHit.point + velocity * rw::Time::deltaTime();
+    ZEVO_SkidmarksManager* marks = cachedSkidmarksManager.Get();
+    if (!marks) {
+        marks = ZEVO_Singleton<ZEVO_SkidmarksManager>::Instance();
+        cachedSkidmarksManager = marks;
+    }
+    auto nonZero = [](const glm::vec3& v) { return glm::dot(v, v) > 0.0f; };
+    if (body && glm::length(velocity) > 0.1f && isGrounded && nonZero(wheelHit.normal) && nonZero(wheelHit.point) &&
+        nonZero(markPos) && glm::length(markPos) >= 0.1f && marks) {
+        lastSkidmark = marks->AddSkidMark(markPos, wheelHit.normal, slip - g.slip, width, lastSkidmark, groundIndex,
+                                          lastSkidmarkGroundIndex);
+    } else {
+        lastSkidmark = -1;
+    }
+}
+
+void ZEVO_WheelCollider::WheelTemp() {
+    const float dt = rw::Time::deltaTime();
+    if (isSkidding) totalWheelTemp += WHEEL_TEMPERATURE_INCREASE_RATE * dt * CurrentTotalSlip();
+    totalWheelTemp = Mathf::Clamp(totalWheelTemp - WHEEL_TEMPERATURE_DECREASE_RATE * dt, MIN_WHEEL_TEMPERATURE,
+                                  MAX_WHEEL_TEMPERATURE);
+}
+
+void ZEVO_WheelCollider::Audio() {
+    ZEVO_GroundMaterials* gm = cachedGroundMaterials.get();
+    if (!gm || gm->frictions.empty() || groundIndex < 0 || groundIndex >= static_cast<int>(gm->frictions.size()))
+        return;
+    const auto& g = gm->frictions[static_cast<size_t>(groundIndex)];
+    const float k = Mathf::Clamp01(10.0f * rw::Time::deltaTime());
+    if (rw::AudioSource* source = skidAudioSource.Get()) {
+        auto fade = [&] {
+            source->volume = Mathf::Lerp(source->volume, 0.0f, k);
+            source->pitch = Mathf::Lerp(source->pitch, 1.0f, k);
+        };
+        const float slip = CurrentTotalSlip();
+        if (slip <= g.slip) {
+            fade();
+            if (source->volume <= MIN_AUDIO_VOLUME_TO_STOP && source->isPlaying()) source->Stop();
+        } else {
+            skidClip = g.groundSound.empty() ? nullptr : rw::Assets::Get<rw::AudioClip>(g.groundSound);
+            skidVolume = g.volume;
+            if (source->clip != skidClip) source->clip = skidClip;
+            if (!source->isPlaying()) source->Play();
+            auto* root = CarController();
+            rw::Rigidbody* body = root ? root->Rigid() : nullptr;
+            if (!body || glm::length(body->velocity()) <= 0.1f) {
+                fade();
+            } else {
+                const float e = Mathf::Clamp01(slip - g.slip);
+                source->volume = Mathf::Lerp(source->volume, skidVolume * e, k);
+                source->pitch = Mathf::Lerp(source->pitch, Mathf::Lerp(0.7f, 1.0f, e), k);
+            }
+        }
+        if (source->volume < SKID_VOLUME_THRESHOLD) source->volume = 0.0f;
+    }
+    bumpForce = wheelHit.force - oldForce;
+    oldForce = wheelHit.force;
+}
+
+void ZEVO_WheelCollider::CreateAudioSource() {
+    if (skidAudioSource) return;
+    // skid sound: wired to the vehicle audio when it lands. The source is made
+    // only for a vehicle with a sound module, through the package's audio-source
+    // factory: a looping 3D "Skid Sound AudioSource", 3 m to 50 m.
+}
 
 void ZEVO_WheelCollider::WheelAlign() {
     rw::SceneObject* model = wheelModel.Get();
+    if (!model) return;
     rw::WheelCollider* wc = WheelCollider();
-    if (!model || !wc || !wc->enabled()) return;
+    const bool attached = wc && wc->enabled();
+    if (model->activeSelf() != attached) model->SetActive(attached);
+    if (!attached) return;
     glm::vec3 pos;
     glm::quat rot;
     wc->GetWorldPose(pos, rot);
-    model->transform().SetPositionAndRotation(pos, rot);
+    // Wrapped to one turn: the angle stays precise however long the wheel spins.
+    wheelRotation = Mathf::Repeat(wheelRotation + _filteredRpm * RPM_TO_DEGREES_MULTIPLIER * rw::Time::deltaTime(), 360.0f);
+    rw::Transform& m = model->transform();
+    const bool left = transform().localPosition().x < 0.0f;
+    // Offset, camber and caster of zero are skipped: the same pose, fewer transform writes.
+    if (offset != 0.0f) pos += transform().right() * (left ? offset : -offset);
+    m.SetPositionAndRotation(pos, transform().rotation() * Mathf::Euler(wheelRotation, wc->steerAngle, 0.0f));
+    if (camber != 0.0f) m.RotateAround(pos, transform().forward(), left ? -camber : camber);
+    if (caster != 0.0f) m.RotateAround(pos, transform().right(), left ? -caster : caster);
+}
+
+// ---------------------------------------------------------------------------
+// Damage hooks
+
+void ZEVO_WheelCollider::Deflate() {
+    rw::WheelCollider* wc = WheelCollider();
+    if (!Usable(wc) || deflated) return;
+    deflated = true;
+    if (defRadius == -1.0f) defRadius = wc->radius;
+    wc->radius = deflatedRadiusMultiplier * defRadius;
+    auto* root = CarController();
+    rw::Rigidbody* body = root ? root->Rigid() : nullptr;
+    if (root && body) {
+        body->AddForceAtPosition(transform().right() * (25.0f * rw::Random::Global().Range(-1.0f, 1.0f)),
+                                 transform().position(), rw::ForceMode::Acceleration);
+        root->OnWheelDeflated();
+    }
+}
+
+void ZEVO_WheelCollider::Inflate() {
+    rw::WheelCollider* wc = WheelCollider();
+    if (!Usable(wc) || !deflated) return;
+    deflated = false;
+    if (defRadius != -1.0f) wc->radius = defRadius;
+    if (auto* root = CarController()) root->OnWheelInflated();
+}
+
+void ZEVO_WheelCollider::DetachWheel() {
+    rw::WheelCollider* wc = WheelCollider();
+    rw::SceneObject* model = wheelModel.Get();
+    if (!Usable(wc) || !model || !model->activeSelf()) return;
+    rw::SpawnOptions at;
+    at.position = model->transform().position();
+    at.rotation = model->transform().rotation();
+    rw::SceneObject* copy = rw::Instantiate(*model, at);
+    if (!copy) return;
+    copy->SetActive(true);
+    auto* body = copy->AddComponent<rw::Rigidbody>();
+    body->mass = wc->mass;
+    rw::SceneObject* holder = rw::SceneObject::Create("MeshCollider", &copy->transform());
+    holder->transform().SetPosition(ZEVO_GetBounds::GetBoundsCenter(copy->transform()));
+    if (rw::MeshFilter* biggest = ZEVO_GetBounds::GetBiggestMesh(copy->transform())) {
+        if (const rw::Mesh* mesh = biggest->drawnMesh()) {
+            // The hull in the collider object's own space, so it matches what is drawn.
+            const glm::mat4 toHolder = holder->transform().worldToLocalMatrix() *
+                                       biggest->transform().localToWorldMatrix();
+            std::vector<glm::vec3> points;
+            points.reserve(mesh->vertexCount());
+            for (const glm::vec3& v : mesh->vertices()) points.emplace_back(toHolder * glm::vec4(v, 1.0f));
+            auto* collider = holder->AddComponent<rw::MeshCollider>();
+            collider->convex = true;
+            collider->SetMesh(std::move(points), mesh->triangles());
+        }
+    }
+    if (ZEVO_Settings* s = ZEVOSettings(); s && !s->ZEVODetachablePartLayer.empty()) {
+        const int layer = rw::Layers::Define(s->ZEVODetachablePartLayer);
+        copy->Walk([layer](rw::SceneObject& o) {
+            o.SetLayer(layer);
+            return true;
+        });
+    }
+    wc->SetEnabled(false);
+}
+
+void ZEVO_WheelCollider::OnRepair() {
+    rw::WheelCollider* wc = WheelCollider();
+    if (!wc || wc->enabled()) return;
+    wc->SetEnabled(true);
+    if (rw::SceneObject* model = wheelModel.Get()) model->SetActive(true);
+    Inflate();
+}
+
+void ZEVO_WheelCollider::AlignWheel() {
+    rw::SceneObject* model = wheelModel.Get();
+    rw::WheelCollider* wc = WheelCollider();
+    if (!model || !wc) return;
+    const float scale = transform().root()->lossyScale().y;
+    transform().SetPosition(ZEVO_GetBounds::GetBoundsCenter(model->transform()) +
+                            transform().up() * (wc->suspensionDistance * scale * wc->suspensionSpring.targetPosition));
+    wc->radius = ZEVO_GetBounds::MaxBoundsExtent(model->transform());
 }

@@ -66,13 +66,14 @@ public:
     float camber = 0.0f;
     float caster = 0.0f;
     float offset = 0.0f;
-    float totalWheelTemp = 20.0f;
+    float totalWheelTemp = 20.0f;                // tyre temperature, °C
     float _filteredForwardSlip = 0.0f;
     float _filteredSidewaysSlip = 0.0f;
     float bumpForce = 0.0f;
     float oldForce = 0.0f;
     bool drawSkid = true;
     int lastSkidmark = -1;
+    int lastSkidmarkGroundIndex = 0;             // ground of this wheel's previous skid-mark section
     rw::WheelFrictionCurve forwardFrictionCurve;
     rw::WheelFrictionCurve sidewaysFrictionCurve;
     rw::WheelFrictionCurve forwardFrictionCurve_Def;
@@ -118,6 +119,20 @@ public:
     void SetFrictionCurvesSideways(float extremumSlip, float extremumValue, float asymptoteSlip, float asymptoteValue);
     void Reload();
 
+    // --- presentation and damage hooks ---
+    // Creates the looping skid source once the vehicle has a sound module.
+    void CreateAudioSource();
+    // Flat tyre: smaller radius, less grip (nothing when already flat or detached).
+    void Deflate();
+    // Restores a flat tyre's radius and grip.
+    void Inflate();
+    // The wheel comes off: a loose copy of the model rolls away and the wheel stops working.
+    void DetachWheel();
+    // Puts a detached wheel back and inflates it.
+    void OnRepair();
+    // Authoring aid: moves the wheel to its model and sizes the collider to it.
+    void AlignWheel();
+
     // --- properties ---
     rw::WheelCollider* WheelCollider();
     // Every read advances the filters.
@@ -128,6 +143,10 @@ public:
     float wheelSlipAmountSideways() { return SidewaysSlip(); }
     float TotalSlip();
     float totalSlip() { return TotalSlip(); }
+    // The smoothed total slip as it stands, without advancing the filters: the
+    // presentation (marks, smoke, heat, sound) reads this, so it never changes
+    // how the car drives.
+    float CurrentTotalSlip() const;
 
     // --- the stages of the step ---
     void CalculateWheelSpeed();
