@@ -5,11 +5,15 @@
 #include "engine/core/Log.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Manager/ZEVO_Singleton.hpp"
+#include "vehicle/Others/ZEVO_FuelTank.hpp"
+#include "vehicle/Others/ZEVO_Limiter.hpp"
+#include "vehicle/Others/ZEVO_Nos.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Settings/ZEVO_ChangableWheels.hpp"
 #include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
+#include "vehicle/Vehicle/ZEVO_AeroDynamics.hpp"
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
 #include "vehicle/Vehicle/ZEVO_Axles.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
@@ -19,6 +23,8 @@
 #include "vehicle/Vehicle/ZEVO_Engine.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
 #include "vehicle/Vehicle/ZEVO_Input.hpp"
+#include "vehicle/Vehicle/ZEVO_Lod.hpp"
+#include "vehicle/Vehicle/ZEVO_Stability.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
 #include "ai/ZEVO_AI.hpp"
 
@@ -92,9 +98,9 @@ void ZEVO_Component::Register(ZEVO_CarController* carController, IZEVO_Component
     carController_ = carController;
 
     // First match in this order; a subclass matches its base. Modules that
-    // come with later parts of the package (aerodynamics, audio, lights and
-    // lamps, stability, particles, customizer, level of detail, and the other
-    // add-ons) get their rows here when they arrive; until then they only
+    // come with later parts of the package (audio, lights and lamps,
+    // particles, customizer, and the other add-ons) get their rows here when
+    // they arrive; until then they only
     // store their root (the slots are in place on the root and the registry).
     if (auto* engine = dynamic_cast<ZEVO_Engine*>(component)) {
         carController->Engine(engine);
@@ -125,6 +131,19 @@ void ZEVO_Component::Register(ZEVO_CarController* carController, IZEVO_Component
         carController->OtherAddonsManager(registry);
     } else if (auto* ai = dynamic_cast<ZEVO_AI*>(component)) {
         RegisterAddon<ZEVO_AI>(carController, ai, &ZEVO_OtherAddons::AI);
+    // Stability aids, aerodynamics, level of detail, speed limiter, nitrous and fuel tank.
+    } else if (auto* aero = dynamic_cast<ZEVO_AeroDynamics*>(component)) {
+        carController->AeroDynamics(aero);
+    } else if (auto* stability = dynamic_cast<ZEVO_Stability*>(component)) {
+        carController->Stability(stability);
+    } else if (auto* lod = dynamic_cast<ZEVO_Lod*>(component)) {
+        carController->LOD(lod);
+    } else if (auto* limiter = dynamic_cast<ZEVO_Limiter*>(component)) {
+        RegisterAddon<ZEVO_Limiter>(carController, limiter, &ZEVO_OtherAddons::Limiter);
+    } else if (auto* nos = dynamic_cast<ZEVO_Nos*>(component)) {
+        RegisterAddon<ZEVO_Nos>(carController, nos, &ZEVO_OtherAddons::Nos);
+    } else if (auto* tank = dynamic_cast<ZEVO_FuelTank*>(component)) {
+        RegisterAddon<ZEVO_FuelTank>(carController, tank, &ZEVO_OtherAddons::FuelTank);
     }
 }
 
@@ -138,9 +157,15 @@ void ZEVO_Component::CheckOnEnableDisable() {
     else if (auto* ai = dynamic_cast<ZEVO_AI*>(this)) ai->Reload();
     else if (auto* input = dynamic_cast<ZEVO_Input*>(this)) input->ResetInputs();
     else if (auto* damage = dynamic_cast<ZEVO_Damage*>(this)) damage->Reload();
-    // The other reloading modules (aerodynamics, audio, lamps and lights,
-    // limiter, nitrous, recorder, stability, dashboard, customizer, wheel blur,
-    // fuel tank, body tilt, level of detail) get their rows when they arrive.
+    // Stability aids, aerodynamics, level of detail, speed limiter, nitrous and fuel tank.
+    else if (auto* aero = dynamic_cast<ZEVO_AeroDynamics*>(this)) aero->Reload();
+    else if (auto* stability = dynamic_cast<ZEVO_Stability*>(this)) stability->Reload();
+    else if (auto* lod = dynamic_cast<ZEVO_Lod*>(this)) lod->Reload();
+    else if (auto* limiter = dynamic_cast<ZEVO_Limiter*>(this)) limiter->Reload();
+    else if (auto* nos = dynamic_cast<ZEVO_Nos*>(this)) nos->Reload();
+    else if (auto* tank = dynamic_cast<ZEVO_FuelTank*>(this)) tank->Reload();
+    // The other reloading modules (audio, lamps and lights, recorder,
+    // dashboard, customizer, wheel blur, body tilt) get their rows when they arrive.
 }
 
 void ZEVO_Component::OnCreated() {

@@ -57,6 +57,14 @@ float ZEVO_GetBounds::MaxBoundsExtent(rw::Transform& transform) {
     return std::max({half.x, half.y, half.z});
 }
 
+bool ZEVO_GetBounds::GetWorldBounds(rw::Transform& transform, glm::vec3& center, glm::vec3& extents) {
+    const std::optional<Box> box = RendererUnion(transform);
+    if (!box) return false;
+    center = (box->min + box->max) * 0.5f;
+    extents = (box->max - box->min) * 0.5f;
+    return true;
+}
+
 rw::MeshFilter* ZEVO_GetBounds::GetBiggestMesh(rw::Transform& transform) {
 #ifdef ROADWEND_HAS_RENDER
     const glm::quat rotation = transform.rotation();

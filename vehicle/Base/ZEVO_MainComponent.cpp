@@ -5,6 +5,7 @@
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
+#include "vehicle/Vehicle/ZEVO_AeroDynamics.hpp"
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
 #include "vehicle/Vehicle/ZEVO_Axles.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
@@ -14,6 +15,8 @@
 #include "vehicle/Vehicle/ZEVO_Engine.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
 #include "vehicle/Vehicle/ZEVO_Input.hpp"
+#include "vehicle/Vehicle/ZEVO_Lod.hpp"
+#include "vehicle/Vehicle/ZEVO_Stability.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
 
 RW_REGISTER(ZEVO_MainComponent, t) {}
@@ -56,6 +59,12 @@ ZEVO_Damage* ZEVO_MainComponent::Damage() { return FindDirect(damage_); }
 void ZEVO_MainComponent::Damage(ZEVO_Damage* value) { damage_ = value; }
 ZEVO_OtherAddons* ZEVO_MainComponent::OtherAddonsManager() { return FindDirect(otherAddonsManager_); }
 void ZEVO_MainComponent::OtherAddonsManager(ZEVO_OtherAddons* value) { otherAddonsManager_ = value; }
+ZEVO_AeroDynamics* ZEVO_MainComponent::AeroDynamics() { return FindDirect(aeroDynamics_); }
+void ZEVO_MainComponent::AeroDynamics(ZEVO_AeroDynamics* value) { aeroDynamics_ = value; }
+ZEVO_Stability* ZEVO_MainComponent::Stability() { return FindDirect(stability_); }
+void ZEVO_MainComponent::Stability(ZEVO_Stability* value) { stability_ = value; }
+ZEVO_Lod* ZEVO_MainComponent::LOD() { return FindDirect(lod_); }
+void ZEVO_MainComponent::LOD(ZEVO_Lod* value) { lod_ = value; }
 
 const std::vector<rw::Ref<ZEVO_Differential>>& ZEVO_MainComponent::Differentials() {
     if (!differentialsSearched_) UpdateDifferentials();
@@ -168,10 +177,13 @@ void ZEVO_MainComponent::GetAllComponents() {
     FrontAxle();
     RearAxle();
     AllWheelColliders();
-    // Aerodynamics, audio, lights, stability, particles, customizer and level
-    // of detail are found lazily by their getters once those modules exist.
+    AeroDynamics();
+    // Audio, lights, particles and customizer are found lazily by their
+    // getters once those modules exist.
     Inputs();
+    Stability();
     Damage();
+    LOD();
     OtherAddonsManager();
     PoweredAxles();
     BrakedAxles();

@@ -4,7 +4,8 @@
 //
 // Getters cost one handle check once cached; a destroyed module counts as
 // missing and is searched again. Modules of the drivetrain, the input,
-// stability and damage modules and the add-on registry have plain getters;
+// stability, aerodynamics, damage and level-of-detail modules and the add-on
+// registry have plain getters;
 // modules that other parts of the package add later have getters that are
 // templates over the module type, so they compile wherever the module's
 // header is included (`car->Audio()`).
@@ -79,20 +80,20 @@ public:
     ZEVO_OtherAddons* OtherAddonsManager();
     void OtherAddonsManager(ZEVO_OtherAddons* value);
 
-    template <class T = ZEVO_AeroDynamics> T* AeroDynamics() { return FindDirect<T>(aeroDynamics_); }
-    template <class T = ZEVO_AeroDynamics> void AeroDynamics(T* value) { aeroDynamics_ = value; }
+    ZEVO_AeroDynamics* AeroDynamics();
+    void AeroDynamics(ZEVO_AeroDynamics* value);
     template <class T = ZEVO_Audio> T* Audio() { return FindDirect<T>(audio_); }
     template <class T = ZEVO_Audio> void Audio(T* value) { audio_ = value; }
     template <class T = ZEVO_Lights> T* Lights() { return FindDirect<T>(lights_); }
     template <class T = ZEVO_Lights> void Lights(T* value) { lights_ = value; }
-    template <class T = ZEVO_Stability> T* Stability() { return FindDirect<T>(stability_); }
-    template <class T = ZEVO_Stability> void Stability(T* value) { stability_ = value; }
+    ZEVO_Stability* Stability();
+    void Stability(ZEVO_Stability* value);
     template <class T = ZEVO_Particles> T* Particles() { return FindDirect<T>(particles_); }
     template <class T = ZEVO_Particles> void Particles(T* value) { particles_ = value; }
     template <class T = ZEVO_Customizer> T* Customizer() { return FindDirect<T>(customizer_); }
     template <class T = ZEVO_Customizer> void Customizer(T* value) { customizer_ = value; }
-    template <class T = ZEVO_Lod> T* LOD() { return FindDirect<T>(lod_); }
-    template <class T = ZEVO_Lod> void LOD(T* value) { lod_ = value; }
+    ZEVO_Lod* LOD();
+    void LOD(ZEVO_Lod* value);
 
     // --- modules anywhere below the root, inactive ones included ---
     // Searched only while never searched (an empty result stays).

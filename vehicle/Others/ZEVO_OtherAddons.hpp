@@ -26,8 +26,8 @@ public:
     ~ZEVO_OtherAddons() override;
 
     // Each getter: cached, else the first one on a direct child of this object, else none.
-    template <class T = ZEVO_Nos> T* Nos() { return Find<T>(nos_); }
-    template <class T = ZEVO_Nos> void Nos(T* value) { nos_ = value; }
+    ZEVO_Nos* Nos();
+    void Nos(ZEVO_Nos* value);
     template <class T = ZEVO_Visual_Dashboard> T* Dashboard() { return Find<T>(dashboard_); }
     template <class T = ZEVO_Visual_Dashboard> void Dashboard(T* value) { dashboard_ = value; }
     template <class T = ZEVO_Exterior_Cameras> T* ExteriorCameras() { return Find<T>(exteriorCameras_); }
@@ -40,12 +40,12 @@ public:
     template <class T = ZEVO_Recorder> void Recorder(T* value) { recorder_ = value; }
     template <class T = ZEVO_TrailerAttacher> T* TrailAttacher() { return Find<T>(trailAttacher_); }
     template <class T = ZEVO_TrailerAttacher> void TrailAttacher(T* value) { trailAttacher_ = value; }
-    template <class T = ZEVO_Limiter> T* Limiter() { return Find<T>(limiter_); }
-    template <class T = ZEVO_Limiter> void Limiter(T* value) { limiter_ = value; }
+    ZEVO_Limiter* Limiter();
+    void Limiter(ZEVO_Limiter* value);
     template <class T = ZEVO_WheelBlur> T* WheelBlur() { return Find<T>(wheelBlur_); }
     template <class T = ZEVO_WheelBlur> void WheelBlur(T* value) { wheelBlur_ = value; }
-    template <class T = ZEVO_FuelTank> T* FuelTank() { return Find<T>(fuelTank_); }
-    template <class T = ZEVO_FuelTank> void FuelTank(T* value) { fuelTank_ = value; }
+    ZEVO_FuelTank* FuelTank();
+    void FuelTank(ZEVO_FuelTank* value);
     template <class T = ZEVO_BodyTilt> T* BodyTilt() { return Find<T>(bodyTilt_); }
     template <class T = ZEVO_BodyTilt> void BodyTilt(T* value) { bodyTilt_ = value; }
 

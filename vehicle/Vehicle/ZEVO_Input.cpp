@@ -10,17 +10,14 @@
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Engine.hpp"
+#include "vehicle/Vehicle/ZEVO_Stability.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
 
-// Modules that arrive with later parts of the package: their handlers act as
-// soon as the module's header is part of the tree.
+// The lights manager arrives with a later part of the package: its handlers
+// act as soon as the module's header is part of the tree.
 #if __has_include("vehicle/Vehicle/ZEVO_Lights.hpp")
 #include "vehicle/Vehicle/ZEVO_Lights.hpp"
 #define ZEVO_INPUT_HAS_LIGHTS 1
-#endif
-#if __has_include("vehicle/Vehicle/ZEVO_Stability.hpp")
-#include "vehicle/Vehicle/ZEVO_Stability.hpp"
-#define ZEVO_INPUT_HAS_STABILITY 1
 #endif
 
 RW_REGISTER(ZEVO_Input, t) {
@@ -310,7 +307,6 @@ ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedIndicatorLights, {
     Inform(std::string("Switched All Indicators To ") + Flag(lights->indicatorsAll));
 })
 
-#ifdef ZEVO_INPUT_HAS_STABILITY
 #define ZEVO_STABILITY_HANDLER(name, field, text)                         \
     void ZEVO_Input::name() {                                             \
         ZEVO_CarController* car = CarController();                        \
@@ -320,10 +316,6 @@ ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedIndicatorLights, {
         st->field = !st->field;                                           \
         Inform(std::string(text) + Flag(st->field));                      \
     }
-#else
-#define ZEVO_STABILITY_HANDLER(name, field, text) \
-    void ZEVO_Input::name() {}
-#endif
 
 ZEVO_STABILITY_HANDLER(ZEVO_InputManager_OnSteeringHelper, steeringHelper, "Switched Steering Helper To ")
 ZEVO_STABILITY_HANDLER(ZEVO_InputManager_OnTractionHelper, tractionHelper, "Switched Traction Helper To ")
