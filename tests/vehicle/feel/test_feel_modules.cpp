@@ -262,6 +262,10 @@ TEST_F(FeelModules, LimiterFlagsByGearCap) {
         EXPECT_EQ(limiter->limitingNow, r.limiting) << r.caps.size() << " " << r.speed;
         EXPECT_EQ(Eng()->cutFuel, r.cutFuel) << r.caps.size() << " " << r.speed;
     }
+    // The authoring reset leaves one uncapped entry per gear.
+    limiter->Reset();
+    EXPECT_EQ(limiter->limitSpeedAtGear, std::vector<float>(Box()->gearRatios.size(), -1.0f));
+    EXPECT_TRUE(limiter->enabled());
 }
 
 TEST_F(FeelModules, NitrousRaisesTorqueWhileItLastsThenRestsAndRefills) {
