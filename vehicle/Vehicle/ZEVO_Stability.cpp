@@ -54,6 +54,14 @@ void ZEVO_Stability::OnStarted() {
 void ZEVO_Stability::Reload() {
     ABSEngaged = ESPEngaged = TCSEngaged = false;
     groundedFactor = 0.0f;
+    ReleaseFrontGrip();
+}
+
+void ZEVO_Stability::ReleaseFrontGrip() {
+    // The traction helper is the only writer of the front axle's softened
+    // grip: when it stops acting, the axle gets its full grip back rather than
+    // keeping the last softened value.
+    if (ZEVO_Axle* front = frontAxle.Get()) front->tractionHelpedSidewaysStiffness = 1.0f;
 }
 
 void ZEVO_Stability::OnPhysicsStep() {
@@ -70,6 +78,7 @@ void ZEVO_Stability::OnPhysicsStep() {
     if (ABS) UpdateABS();
     if (steeringHelper) SteerHelper(dt);
     if (tractionHelper) TractionHelper();
+    else ReleaseFrontGrip();
     if (angularDragHelper) AngularDragHelper(dt);
     if (driftAngleLimiter) LimitDriftAngle(dt);
 

@@ -61,8 +61,11 @@ public:
 
     // Share of the vehicle's weight the grounded wheels carry, 0..1.
     float GetWheelForceFactor();
-    // Clears the engaged flags and the grounded factor.
+    // Clears the engaged flags and the grounded factor, and gives the front
+    // axle its full side grip back.
     void Reload();
+    // Full side grip on the front axle (the traction helper's softening undone).
+    void ReleaseFrontGrip();
 
     // --- the aids (each called by the step when switched on; dt the step length) ---
     void UpdateESP();

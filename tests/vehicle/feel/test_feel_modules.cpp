@@ -96,6 +96,31 @@ TEST_F(FeelModules, AbsReleasesAWheelWhoseSlipTimesBrakeReachesItsThreshold) {
     }
 }
 
+TEST_F(FeelModules, TractionHelperSoftensTheFrontWhileSlidingTowardTheSteeringAndLetsGo) {
+    ZEVO_Stability* st = Stab();
+    st->tractionHelperStrength = 0.5f;
+    rw::Rigidbody* body = car->Rigid();
+    auto slide = [&](float sideways, float steer) {
+        body->SetVelocity(car->transform().forward() * 10.0f + car->transform().right() * sideways);
+        body->SetAngularVelocity(glm::vec3(0, 1.0f, 0));
+        Front()->steerAngle = steer;
+        st->TractionHelper();
+        return Front()->tractionHelpedSidewaysStiffness;
+    };
+    EXPECT_NEAR(slide(3.0f, 10.0f), rw::Mathf::Lerp(1.0f, 0.2f, 0.5f), 1e-4);  // toward the steering
+    EXPECT_EQ(slide(-3.0f, 10.0f), 1.0f);                                      // away from it
+    // Switched off (by its key, a preset or the level of detail) it leaves
+    // no softened grip behind.
+    slide(3.0f, 10.0f);
+    st->tractionHelper = false;
+    RunSeconds(0.02f);
+    EXPECT_EQ(Front()->tractionHelpedSidewaysStiffness, 1.0f);
+    st->tractionHelper = true;
+    slide(3.0f, 10.0f);
+    st->SetEnabled(false);
+    EXPECT_EQ(Front()->tractionHelpedSidewaysStiffness, 1.0f);
+}
+
 TEST_F(FeelModules, GroundedFactorGrowsOnTheGroundAndIsHeldByTheHandbrake) {
     Stab()->Reload();
     RunSeconds(1.0f);
