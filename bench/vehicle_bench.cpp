@@ -26,6 +26,7 @@
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
+#include "vehicle/Vehicle/ZEVO_Lod.hpp"
 
 namespace {
 
@@ -206,6 +207,25 @@ void BM_SkidmarkRingRebuild(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ZEVO_Skidmarks::Build(ring, 1024, 1024));
 }
 BENCHMARK(BM_SkidmarkRingRebuild)->Unit(benchmark::kMicrosecond);
+// 100 complete cars with the stability aids, aerodynamics, fuel tank, nitrous,
+// limiter and level of detail of the template, held at one level of detail
+// (0: everything on; 2: wheel alignment, skid marks, aids, aerodynamics and
+// damage off). Time per physics step of all 100 cars.
+void BM_CompleteCarsAtLod(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    constexpr int kCars = 100;
+    Track track(kCars);
+    for (ZEVO_Lod* lod : rw::FindObjectsOfType<ZEVO_Lod>()) {
+        lod->forceToFirstLevel = level == 0;
+        lod->forceToLatestLevel = level == 2;
+    }
+    track.engine->RunFrames(2);  // the levels take effect
+    for (auto _ : state) track.engine->RunFrames(kCycleSteps);
+    state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCycleSteps,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["cars"] = kCars;
+}
+BENCHMARK(BM_CompleteCarsAtLod)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -144,6 +144,14 @@ bool PhysicsWorld::Impl::WheelProbe(const btVector3& from, const btVector3& to, 
     cb.to = to;
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world->rayTest(from, to, cb);
+    if (!cb.hasHit()) {
+        // The convex-cast ray now and then misses a very large box (a ground
+        // slab hundreds of metres long) right under the wheel; the plain ray
+        // test finds it.
+        cb.m_flags &= ~static_cast<unsigned int>(btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest);
+        cb.m_closestHitFraction = 1.0f;
+        world->rayTest(from, to, cb);
+    }
     if (!cb.hasHit()) return false;
     point = cb.point;
     normal = cb.normal.safeNormalize();

@@ -51,6 +51,14 @@ float ZEVO_GetBounds::MaxBoundsExtent(rw::Transform& transform) {
     return std::max({half.x, half.y, half.z});
 }
 
+bool ZEVO_GetBounds::GetWorldBounds(rw::Transform& transform, glm::vec3& center, glm::vec3& extents) {
+    const std::optional<Box> box = RendererUnion(transform);
+    if (!box) return false;
+    center = (box->min + box->max) * 0.5f;
+    extents = (box->max - box->min) * 0.5f;
+    return true;
+}
+
 rw::MeshFilter* ZEVO_GetBounds::GetBiggestMesh(rw::Transform& transform) {
     const glm::quat rotation = transform.rotation();
     transform.SetRotation(glm::quat(1, 0, 0, 0));

@@ -16,6 +16,9 @@ public:
     // Largest half-extent of that union with the object's rotation at identity
     // (restored afterwards); 0 without renderers.
     static float MaxBoundsExtent(rw::Transform& transform);
+    // Centre and half-extents of that union in world space; false (and both
+    // left as they were) without renderers.
+    static bool GetWorldBounds(rw::Transform& transform, glm::vec3& center, glm::vec3& extents);
     // The mesh filter below the object whose mesh bounds are the largest by
     // squared size; none without meshes.
     static rw::MeshFilter* GetBiggestMesh(rw::Transform& transform);

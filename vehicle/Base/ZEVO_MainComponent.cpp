@@ -8,6 +8,7 @@
 #include "vehicle/Others/ZEVO_Particles.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
+#include "vehicle/Vehicle/ZEVO_AeroDynamics.hpp"
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
 #include "vehicle/Vehicle/ZEVO_Axles.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
@@ -17,6 +18,8 @@
 #include "vehicle/Vehicle/ZEVO_Engine.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
 #include "vehicle/Vehicle/ZEVO_Input.hpp"
+#include "vehicle/Vehicle/ZEVO_Lod.hpp"
+#include "vehicle/Vehicle/ZEVO_Stability.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
 
 RW_REGISTER(ZEVO_MainComponent, t) {}
@@ -63,6 +66,12 @@ ZEVO_OtherAddons* ZEVO_MainComponent::OtherAddonsManager() { return FindDirect(o
 void ZEVO_MainComponent::OtherAddonsManager(ZEVO_OtherAddons* value) { otherAddonsManager_ = value; }
 ZEVO_Lights* ZEVO_MainComponent::Lights() { return FindDirect(lights_); }
 void ZEVO_MainComponent::Lights(ZEVO_Lights* value) { lights_ = value; }
+ZEVO_AeroDynamics* ZEVO_MainComponent::AeroDynamics() { return FindDirect(aeroDynamics_); }
+void ZEVO_MainComponent::AeroDynamics(ZEVO_AeroDynamics* value) { aeroDynamics_ = value; }
+ZEVO_Stability* ZEVO_MainComponent::Stability() { return FindDirect(stability_); }
+void ZEVO_MainComponent::Stability(ZEVO_Stability* value) { stability_ = value; }
+ZEVO_Lod* ZEVO_MainComponent::LOD() { return FindDirect(lod_); }
+void ZEVO_MainComponent::LOD(ZEVO_Lod* value) { lod_ = value; }
 ZEVO_Audio* ZEVO_MainComponent::Audio() { return FindDirect(audio_); }
 void ZEVO_MainComponent::Audio(ZEVO_Audio* value) { audio_ = value; }
 
@@ -177,8 +186,13 @@ void ZEVO_MainComponent::GetAllComponents() {
     FrontAxle();
     RearAxle();
     AllWheelColliders();
+    AeroDynamics();
+    Stability();
+    LOD();
     Inputs();
+    Stability();
     Damage();
+    LOD();
     OtherAddonsManager();
     Lights();
     Audio();

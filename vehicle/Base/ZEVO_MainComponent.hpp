@@ -34,6 +34,9 @@ class ZEVO_OtherAddons;
 class ZEVO_Lights;
 class ZEVO_Audio;
 class ZEVO_Particles;
+class ZEVO_AeroDynamics;
+class ZEVO_Stability;
+class ZEVO_Lod;
 
 class ZEVO_MainComponent : public rw::Component {
     RW_TYPE(ZEVO_MainComponent, rw::Component)
@@ -76,6 +79,12 @@ public:
     void Audio(ZEVO_Audio* value);
     ZEVO_Particles* Particles();
     void Particles(ZEVO_Particles* value);
+    ZEVO_AeroDynamics* AeroDynamics();
+    void AeroDynamics(ZEVO_AeroDynamics* value);
+    ZEVO_Stability* Stability();
+    void Stability(ZEVO_Stability* value);
+    ZEVO_Lod* LOD();
+    void LOD(ZEVO_Lod* value);
 
 
     // --- modules anywhere below the root, inactive ones included ---
@@ -142,6 +151,9 @@ private:
     rw::Ref<ZEVO_Lights> lights_;
     rw::Ref<ZEVO_Audio> audio_;
     rw::Ref<ZEVO_Particles> particles_;
+    rw::Ref<ZEVO_AeroDynamics> aeroDynamics_;
+    rw::Ref<ZEVO_Stability> stability_;
+    rw::Ref<ZEVO_Lod> lod_;
     std::vector<rw::Ref<ZEVO_WheelCollider>> allWheelColliders_;
     rw::Ref<rw::SceneObject> centerPosition_;
 };

@@ -2,6 +2,9 @@
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Others/ZEVO_BodyTilt.hpp"
 #include "vehicle/Others/ZEVO_Exhausts.hpp"
+#include "vehicle/Others/ZEVO_FuelTank.hpp"
+#include "vehicle/Others/ZEVO_Limiter.hpp"
+#include "vehicle/Others/ZEVO_Nos.hpp"
 #include "vehicle/Others/ZEVO_Exterior_Cameras.hpp"
 #include "vehicle/Others/ZEVO_WheelBlur.hpp"
 #include "vehicle/Others/ZEVO_Visual_Dashboard.hpp"
@@ -22,6 +25,12 @@ ZEVO_OtherAddons* ZEVO_OtherAddons::RegistryFor(ZEVO_CarController& root, rw::Co
     return registry;
 }
 
+ZEVO_Nos* ZEVO_OtherAddons::Nos() { return Find<ZEVO_Nos>(nos_); }
+void ZEVO_OtherAddons::Nos(ZEVO_Nos* value) { nos_ = value; }
+ZEVO_Limiter* ZEVO_OtherAddons::Limiter() { return Find<ZEVO_Limiter>(limiter_); }
+void ZEVO_OtherAddons::Limiter(ZEVO_Limiter* value) { limiter_ = value; }
+ZEVO_FuelTank* ZEVO_OtherAddons::FuelTank() { return Find<ZEVO_FuelTank>(fuelTank_); }
+void ZEVO_OtherAddons::FuelTank(ZEVO_FuelTank* value) { fuelTank_ = value; }
 ZEVO_Exhausts* ZEVO_OtherAddons::Exhausts() { return Find<ZEVO_Exhausts>(exhausts_); }
 void ZEVO_OtherAddons::Exhausts(ZEVO_Exhausts* value) { exhausts_ = value; }
 ZEVO_WheelBlur* ZEVO_OtherAddons::WheelBlur() { return Find<ZEVO_WheelBlur>(wheelBlur_); }

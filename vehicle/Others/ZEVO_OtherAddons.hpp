@@ -11,6 +11,9 @@ class ZEVO_Visual_Dashboard;
 class ZEVO_Exterior_Cameras;
 class ZEVO_BodyTilt;
 class ZEVO_Exhausts;
+class ZEVO_Nos;
+class ZEVO_Limiter;
+class ZEVO_FuelTank;
 class ZEVO_WheelBlur;
 
 class ZEVO_OtherAddons : public ZEVO_Component {
@@ -28,6 +31,12 @@ public:
     void Dashboard(ZEVO_Visual_Dashboard* value);
     ZEVO_Exterior_Cameras* ExteriorCameras();
     void ExteriorCameras(ZEVO_Exterior_Cameras* value);
+    ZEVO_Nos* Nos();
+    void Nos(ZEVO_Nos* value);
+    ZEVO_Limiter* Limiter();
+    void Limiter(ZEVO_Limiter* value);
+    ZEVO_FuelTank* FuelTank();
+    void FuelTank(ZEVO_FuelTank* value);
     ZEVO_Exhausts* Exhausts();
     void Exhausts(ZEVO_Exhausts* value);
     ZEVO_WheelBlur* WheelBlur();
@@ -51,6 +60,9 @@ private:
     rw::Ref<IZEVO_AIDriver> ai_;
     rw::Ref<ZEVO_BodyTilt> bodyTilt_;
     rw::Ref<ZEVO_Exhausts> exhausts_;
+    rw::Ref<ZEVO_Nos> nos_;
+    rw::Ref<ZEVO_Limiter> limiter_;
+    rw::Ref<ZEVO_FuelTank> fuelTank_;
     rw::Ref<ZEVO_WheelBlur> wheelBlur_;
 
 protected:

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.hpp"
 #include "vehicle/Audio/ZEVO_Audio.hpp"
 #include "vehicle/Event/ZEVO_Events.hpp"
+#include "vehicle/Others/ZEVO_Nos.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
@@ -19,6 +20,7 @@
 #include "vehicle/Vehicle/ZEVO_Engine.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
 #include "vehicle/Vehicle/ZEVO_Input.hpp"
+#include "vehicle/Vehicle/ZEVO_Stability.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
 
 RW_REGISTER(ZEVO_CarController, t) {
@@ -187,9 +189,10 @@ void ZEVO_CarController::ReadBack() {
     handbrakeInput_V = MeanOver(HandbrakedAxles(), &ZEVO_Axle::handbrakeInput);
     if (ZEVO_Clutch* clutch = Clutch()) clutchInput_V = clutch->clutchInput;
     if (ZEVO_Gearbox* gearbox = Gearbox()) gearInput_V = gearbox->gearInput;
-    // The nitrous add-on's in-use flag and the lights manager's switches are
-    // read here once those modules exist; until then nitrous reads 0 and the
-    // light flags keep their values.
+    if (ZEVO_OtherAddons* registry = OtherAddonsManager())
+        if (ZEVO_Nos* nos = registry->Nos(); nos && nos->nosInUse) nosInput_V = 1.0f;
+    // The lights manager's switches are read here once that module exists;
+    // until then the light flags keep their values.
     if (ZEVO_Axle* front = FrontAxle()) steerAngle = front->steerAngle;
 }
 
@@ -284,8 +287,23 @@ void ZEVO_CarController::ApplyBehavior() {
 
     if (rw::Rigidbody* body = Rigid()) body->angularDrag = preset->angularDrag;
 
-    // The stability module takes the preset's ABS, ESP, TCS and helper
-    // switches and strengths here once it exists.
+    if (ZEVO_Stability* stability = Stability()) {
+        stability->ABS = preset->ABS;
+        stability->ESP = preset->ESP;
+        stability->TCS = preset->TCS;
+        stability->steeringHelper = preset->steeringHelper;
+        stability->tractionHelper = preset->tractionHelper;
+        stability->angularDragHelper = preset->angularDragHelper;
+        stability->steerHelperStrength =
+            std::clamp(stability->steerHelperStrength, preset->steeringHelperStrengthMinimum,
+                       std::max(preset->steeringHelperStrengthMinimum, preset->steeringHelperStrengthMaximum));
+        stability->tractionHelperStrength =
+            std::clamp(stability->tractionHelperStrength, preset->tractionHelperStrengthMinimum,
+                       std::max(preset->tractionHelperStrengthMinimum, preset->tractionHelperStrengthMaximum));
+        stability->angularDragHelperStrength =
+            std::clamp(stability->angularDragHelperStrength, preset->angularDragHelperMinimum,
+                       std::max(preset->angularDragHelperMinimum, preset->angularDragHelperMaximum));
+    }
 
     if (ZEVO_Input* input = Inputs()) {
         input->InstallPresetSteeringCurve(preset->steeringCurve);

@@ -11,6 +11,7 @@
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Engine.hpp"
 #include "vehicle/Vehicle/ZEVO_Lights.hpp"
+#include "vehicle/Vehicle/ZEVO_Stability.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
 
 RW_REGISTER(ZEVO_Input, t) {
@@ -289,9 +290,15 @@ ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedIndicatorLights, {
     Inform(std::string("Switched All Indicators To ") + Flag(lights->indicatorsAll));
 })
 
-// The aid switches act once the vehicle has its stability module.
-#define ZEVO_STABILITY_HANDLER(name, field, text) \
-    void ZEVO_Input::name() {}
+#define ZEVO_STABILITY_HANDLER(name, field, text)                         \
+    void ZEVO_Input::name() {                                             \
+        ZEVO_CarController* car = CarController();                        \
+        if (!Controllable()) return;                                      \
+        ZEVO_Stability* st = car->Stability();                            \
+        if (!st) return;                                                  \
+        st->field = !st->field;                                           \
+        Inform(std::string(text) + Flag(st->field));                      \
+    }
 
 ZEVO_STABILITY_HANDLER(ZEVO_InputManager_OnSteeringHelper, steeringHelper, "Switched Steering Helper To ")
 ZEVO_STABILITY_HANDLER(ZEVO_InputManager_OnTractionHelper, tractionHelper, "Switched Traction Helper To ")
