@@ -1,6 +1,7 @@
 #include "vehicle/Audio/ZEVO_Audio.hpp"
 #include "vehicle/Others/ZEVO_Exhaust.hpp"
 #include "vehicle/Others/ZEVO_Exhausts.hpp"
+#include "vehicle/Others/ZEVO_Nos.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -337,7 +338,14 @@ void ZEVO_Audio::Wheel() {
 void ZEVO_Audio::Exhaust() {
     ZEVO_OtherAddons* addons = cachedOtherAddons.Get();
     if (!addons) return;
-    // The nitrous hiss follows the nitrous add-on once it exists.
+    // The nitrous hiss while the boost is in use.
+    if (ZEVO_Nos* nos = addons->Nos(); nos && nosSound.audioClips) {
+        if (rw::AudioSource* hiss = nosSound.audioSource.Get())
+            hiss->volume = DeadZone(nos->nosInUse ? nosSound.maxVolume : 0.0f, AUDIO_DEADZONE);
+        else
+            nosSound.audioSource = NewSource(nosSound.audioClips, nosSound.localPosition, nosSound.minDistance,
+                                             nosSound.maxDistance, 0.0f, true, true, false);
+    }
 
     // Exhaust pops: a random crackle while the first exhaust pops.
     ZEVO_Exhausts* exhausts = addons->Exhausts();

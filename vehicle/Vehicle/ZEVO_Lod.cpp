@@ -1,4 +1,9 @@
 #include "vehicle/Vehicle/ZEVO_Lod.hpp"
+#include "vehicle/Audio/ZEVO_Audio.hpp"
+#include "vehicle/Others/ZEVO_OtherAddons.hpp"
+#include "vehicle/Others/ZEVO_Particles.hpp"
+#include "vehicle/Others/ZEVO_WheelBlur.hpp"
+#include "vehicle/Vehicle/ZEVO_Lights.hpp"
 
 #include <algorithm>
 
@@ -49,8 +54,10 @@ void ZEVO_Lod::LODLevelChanged() {
         wheel->alignWheels = full;
         wheel->drawSkid = full;
     }
-    // Lights stay on at level 0 only and sound up to level 1; those modules
-    // join this switch when a vehicle can carry them.
+    if (ZEVO_Lights* l = lights.Get()) l->SetEnabled(full);
+    if (ZEVO_Audio* a = audios.Get()) a->SetEnabled(currentLODLevel <= 1);
+    if (ZEVO_Particles* p = particles.Get()) p->SetEnabled(full);
+    if (ZEVO_WheelBlur* b = wheelBlur.Get()) b->SetEnabled(full);
     if (ZEVO_AeroDynamics* a = aeroDynamics.Get()) a->SetEnabled(full);
     if (ZEVO_Stability* s = stability.Get()) s->SetEnabled(full);
     if (ZEVO_Damage* d = damage.Get()) d->SetEnabled(full);
@@ -70,6 +77,10 @@ void ZEVO_Lod::OnCreated() {
     aeroDynamics = car->AeroDynamics();
     stability = car->Stability();
     damage = car->Damage();
+    lights = car->Lights();
+    audios = car->Audio();
+    particles = car->Particles();
+    if (ZEVO_OtherAddons* registry = car->OtherAddonsManager()) wheelBlur = registry->WheelBlur();
 }
 
 void ZEVO_Lod::OnEnabled() {

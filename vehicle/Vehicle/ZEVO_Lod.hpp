@@ -9,6 +9,10 @@
 
 #include "vehicle/Base/ZEVO_Component.hpp"
 
+class ZEVO_Lights;
+class ZEVO_Audio;
+class ZEVO_Particles;
+class ZEVO_WheelBlur;
 class ZEVO_WheelCollider;
 class ZEVO_AeroDynamics;
 class ZEVO_Stability;
@@ -21,9 +25,13 @@ public:
     ~ZEVO_Lod() override;
 
     std::vector<rw::Ref<ZEVO_WheelCollider>> wheelColliders;  // copy of the root's wheels, taken on creation
+    rw::Ref<ZEVO_Lights> lights;
+    rw::Ref<ZEVO_Audio> audios;
     rw::Ref<ZEVO_AeroDynamics> aeroDynamics;
     rw::Ref<ZEVO_Stability> stability;
     rw::Ref<ZEVO_Damage> damage;
+    rw::Ref<ZEVO_Particles> particles;
+    rw::Ref<ZEVO_WheelBlur> wheelBlur;       // the add-on registry's, when the vehicle has one
     bool forceToFirstLevel = false;   // always level 0
     bool forceToLatestLevel = false;  // always level 2
     int currentLODLevel = 0;          // 0..3, level of this frame

@@ -1,4 +1,6 @@
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
+#include "vehicle/Audio/ZEVO_Audio.hpp"
+#include "vehicle/Audio/ZEVO_AudioSource.hpp"
 
 #include <cmath>
 
@@ -501,9 +503,11 @@ void ZEVO_WheelCollider::Audio() {
 
 void ZEVO_WheelCollider::CreateAudioSource() {
     if (skidAudioSource) return;
-    // skid sound: wired to the vehicle audio when it lands. The source is made
-    // only for a vehicle with a sound module, through the package's audio-source
-    // factory: a looping 3D "Skid Sound AudioSource", 3 m to 50 m.
+    ZEVO_CarController* root = CarController();
+    if (!root || !root->Audio()) return;
+    // A looping 3D source; its clip follows the ground under the wheel.
+    skidAudioSource = ZEVO_AudioSource::NewAudioSource(object(), "Skid Sound AudioSource", 3.0f, 50.0f, 0.0f, nullptr,
+                                                       true, false, false);
 }
 
 void ZEVO_WheelCollider::WheelAlign() {

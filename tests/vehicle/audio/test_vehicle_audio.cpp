@@ -16,6 +16,7 @@
 #include "vehicle/Audio/ZEVO_AudioSource.hpp"
 #include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
+#include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
 
 namespace {
 
@@ -337,4 +338,27 @@ TEST_F(VehicleAudio, ShippedClipsLoadCleanly) {
     }
     EXPECT_GT(clips, 20);
     EXPECT_EQ(log.Count(rw::LogLevel::Warning), 0);
+}
+
+// The wheels' skid sound: a car sliding sideways skids on asphalt, and the
+// sound fades and stops once the tyres grip again.
+TEST_F(VehicleAudio, SkidSoundPlaysWhileTheTyresSlideAndStopsWhenTheyGrip) {
+    Car car = Spawn();
+    rw::Object::Destroy(car.poser);  // the real read-back this time
+    Frames(25);
+    std::vector<ZEVO_WheelCollider*> wheels;
+    for (const auto& w : car.root->AllWheelColliders()) wheels.push_back(w.Get());
+    ASSERT_EQ(wheels.size(), 4u);
+    for (ZEVO_WheelCollider* w : wheels) ASSERT_TRUE(w->skidAudioSource) << "every wheel of a car with sound has one";
+
+    rw::Rigidbody* body = car.root->Rigid();
+    body->SetVelocity({9.0f, 0.0f, 0.0f});  // sliding sideways at about 32 km/h
+    Frames(5);
+    int playing = 0;
+    for (ZEVO_WheelCollider* w : wheels) playing += w->skidAudioSource->isPlaying() && w->skidAudioSource->volume > 0.0f;
+    EXPECT_GE(playing, 2);
+    EXPECT_EQ(wheels[0]->skidAudioSource->clip, rw::Assets::Get<rw::AudioClip>("Skid_Asphalt"));
+
+    Frames(250);  // stopped and gripping
+    for (ZEVO_WheelCollider* w : wheels) EXPECT_FALSE(w->skidAudioSource->isPlaying());
 }

@@ -1,6 +1,11 @@
 // The driving aids, aerodynamics, fuel, limiter, nitrous, gas station and
 // level of detail on the assembled hatchback.
 #include "tests/vehicle/feel/FeelTrack.hpp"
+#include "vehicle/Audio/ZEVO_Audio.hpp"
+#include "vehicle/Others/ZEVO_OtherAddons.hpp"
+#include "vehicle/Others/ZEVO_Particles.hpp"
+#include "vehicle/Others/ZEVO_WheelBlur.hpp"
+#include "vehicle/Vehicle/ZEVO_Lights.hpp"
 
 namespace {
 
@@ -395,6 +400,13 @@ TEST_F(FeelModules, LodLevelsSwitchTheCostlyModules) {
         EXPECT_EQ(Stab()->enabled(), r.on) << r.level;
         EXPECT_EQ(Aero()->enabled(), r.on) << r.level;
         EXPECT_EQ(car->Damage()->enabled(), r.on) << r.level;
+        ASSERT_NE(car->Lights(), nullptr);
+        ASSERT_NE(car->Particles(), nullptr);
+        ASSERT_NE(car->Audio(), nullptr);
+        EXPECT_EQ(car->Lights()->enabled(), r.on) << r.level;
+        EXPECT_EQ(car->Particles()->enabled(), r.on) << r.level;
+        EXPECT_EQ(car->OtherAddonsManager()->WheelBlur()->enabled(), r.on) << r.level;
+        EXPECT_EQ(car->Audio()->enabled(), r.on || r.level == 1) << r.level;
         for (const auto& w : car->AllWheelColliders()) {
             EXPECT_EQ(w->alignWheels, r.on) << r.level;
             EXPECT_EQ(w->drawSkid, r.on) << r.level;
