@@ -139,8 +139,8 @@ void BM_CityFrameWindowed(benchmark::State& state) { CityFrame(state, false); }
 }  // namespace
 
 BENCHMARK(BM_CityLoadHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_CityLoadWindowed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_CityLoadWindowed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 // The car covers about 14 m/s: 2,000 frames of 20 ms stay on the arterial.
 BENCHMARK(BM_CityFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(2000);
-BENCHMARK(BM_CityFrameWindowed)->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_CityFrameWindowed)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK_MAIN();

@@ -3,6 +3,8 @@
 // refused with the offending key.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -167,6 +169,31 @@ TEST(CityLayoutFile, BadLayoutsAreRefusedNamingTheKey) {
     through["loops"][0]["corners"] = {{0, 1}, {2, 1}, {2, 2}, {0, 2}};
     EXPECT_FALSE(city::Layout::FromJson(through, l, error));
     EXPECT_FALSE(city::Layout::FromJson(nlohmann::json::array(), l, error));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CityLayoutFile, UnreadableLayoutFilesAreReportedNotBuilt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("city_layout_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "city");
+    std::ofstream(dir / "city" / "broken.json") << "{\"streets\": [";
+    std::ofstream(dir / "city" / "wrong.json") << R"({"streets": {"x": "wide"}})";
+    rw::Assets::SetRoot(dir);
+    struct Case { const char* file; const char* message; };
+    const Case cases[] = {{"city/missing.json", "cannot be read"},
+                          {"city/broken.json", "not valid JSON"},
+                          {"city/wrong.json", "streets.x"},
+                          {"../city/wrong.json", "inside the asset folder"},
+                          {"/etc/hostname", "inside the asset folder"}};
+    for (const Case& c : cases) {
+        rw::LogCapture log;
+        EXPECT_FALSE(CityBuilder::ReadLayout(c.file)) << c.file;
+        EXPECT_TRUE(log.Contains(c.message, rw::LogLevel::Error)) << c.file;
+    }
+    rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
