@@ -103,7 +103,7 @@ std::shared_ptr<Texture> TextureGenerator::Facade(const FacadeStyle& style, uint
             if (u >= x0 && u <= x1 && v >= y0 && v <= y1) {
                 const bool edge = v - y0 < frameW || y1 - v < frameW || (!style.bands && (u - x0 < frameW || x1 - u < frameW));
                 // Mullion down the middle of each pane.
-                const bool mullion = std::abs(u - 0.5f) < frameW * 0.4f;
+                const bool mullion = style.mullion && std::abs(u - 0.5f) < frameW * 0.4f;
                 if (edge || mullion) {
                     c = style.frame;
                 } else {

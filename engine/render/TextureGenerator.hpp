@@ -24,6 +24,7 @@ struct FacadeStyle {
     glm::vec4 frame{0.75f, 0.75f, 0.75f, 1};// frame colour around each pane
     float glassVariation = 0.25f;          // random brightness change per window, 0..1
     bool bands = false;                    // windows joined into horizontal ribbons (offices)
+    bool mullion = true;                   // a vertical bar down the middle of each window
 };
 
 struct TextureGenerator {

@@ -19,7 +19,7 @@ namespace {
 // The city's materials, generated once per process (textures are deterministic).
 struct CityMaterials {
     std::shared_ptr<rw::Material> asphalt, marking, paving, grass, props;
-    std::shared_ptr<rw::Material> facades[3], roof;
+    std::shared_ptr<rw::Material> facades[3], roof, shopfront;
 
     static const CityMaterials& Get() {
         static const CityMaterials m = Make();
@@ -63,6 +63,14 @@ private:
         house.sill = 0.28f;
         house.glass = {0.12f, 0.14f, 0.18f, 1};
         house.frame = {0.92f, 0.92f, 0.9f, 1};
+        house.mullion = false;
+        rw::FacadeStyle shop;  // display windows under a fascia
+        shop.floors = 1;
+        shop.window = {0.9f, 0.6f};
+        shop.sill = 0.08f;
+        shop.glass = {0.22f, 0.26f, 0.3f, 1};
+        shop.frame = {0.2f, 0.2f, 0.22f, 1};
+        shop.glassVariation = 0.4f;
         m.facades[0] = Lit(TG::Facade(glass, 3), 0.5f);
         m.facades[1] = Lit(TG::Facade(office, 5), 0.3f);
         m.facades[2] = Lit(TG::Facade(house, 7), 0.1f);
@@ -70,6 +78,8 @@ private:
         m.facades[1]->name = "City Facade Office";
         m.facades[2]->name = "City Facade House";
         m.roof = Lit(TG::Noise(128, {0.5f, 0.5f, 0.5f, 1}, 0.3f, 8, 41));
+        m.shopfront = Lit(TG::Facade(shop, 9), 0.4f);
+        m.shopfront->name = "City Facade Shopfront";
         m.roof->name = "City Roof";
         return m;
     }
@@ -157,7 +167,8 @@ void CityBuilder::Build(const city::Model& model) {
             case city::Layer::Roads: r->sharedMaterials = {mats.asphalt, mats.marking}; break;
             case city::Layer::Paving: r->sharedMaterials = {mats.paving}; break;
             case city::Layer::Grass: r->sharedMaterials = {mats.grass}; break;
-            case city::Layer::Buildings: r->sharedMaterials = {mats.facades[0], mats.facades[1], mats.facades[2], mats.roof}; break;
+            case city::Layer::Buildings: r->sharedMaterials = {mats.facades[0], mats.facades[1], mats.facades[2], mats.roof, mats.shopfront};
+                break;
             default: r->sharedMaterials = {mats.props}; break;
         }
         // Flat ground casts no shadow worth the pass.

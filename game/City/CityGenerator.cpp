@@ -16,6 +16,7 @@ constexpr float kMarkLift = 0.03f;    // m, road markings above the asphalt
 constexpr float kLotLift = 0.03f;     // m, lot asphalt above the paving
 constexpr float kFloor = 3.3f;        // m, storey height of the facades
 constexpr float kBay = 3.2f;          // m, width of one window column
+constexpr float kShopFloor = 4.5f;    // m, height of a shopfront ground floor
 
 bool Finite(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
@@ -377,7 +378,7 @@ private:
     static size_t SlotCount(Layer layer) {
         switch (layer) {
             case Layer::Roads: return 2;
-            case Layer::Buildings: return 4;
+            case Layer::Buildings: return 5;
             default: return 1;
         }
     }
@@ -702,14 +703,18 @@ private:
         else tint = houseTints[rng.Int(0, 5)];
         const float groundTop = std::max({L.Height(r.x0, r.z0), L.Height(r.x1, r.z0), L.Height(r.x1, r.z1), L.Height(r.x0, r.z1)}) + L.curbHeight;
         const float groundLow = std::min({L.Height(r.x0, r.z0), L.Height(r.x1, r.z0), L.Height(r.x1, r.z1), L.Height(r.x0, r.z1)});
-        float roof = groundTop + static_cast<float>(floors) * kFloor;
-        Tower(r, slot, tint, groundLow - 0.5f, groundTop, roof);
+        // Most buildings have shops or a lobby behind big panes on the ground floor.
+        const bool shops = slot != kFacadeHouse || rng.Unit() < 0.55f;
+        const float base = shops ? groundTop + kShopFloor : groundTop;
+        float roof = base + static_cast<float>(shops ? floors - 1 : floors) * kFloor;
+        if (shops) Tower(r, kShopfront, tint, groundLow - 0.5f, groundTop, base, kShopFloor, 1);
+        Tower(r, slot, tint, shops ? base : groundLow - 0.5f, base, roof, kFloor, 2);
         // A narrower upper tier on some tall buildings.
         if (floors >= 9 && r.w() > 22 && r.d() > 22 && rng.Unit() < 0.45f) {
             const Rect upper = r.Inset(rng.Range(3.0f, 6.0f));
             const int more = rng.Int(3, std::max(3, floors / 2));
             const float roof2 = roof + static_cast<float>(more) * kFloor;
-            Tower(upper, slot, tint, roof, groundTop, roof2);
+            Tower(upper, slot, tint, roof, base, roof2, kFloor, 2);
             Roof(r, roof, upper);
             roof = roof2;
             RoofTop(upper, roof, rng);
@@ -720,13 +725,14 @@ private:
         ++model_.buildings;
     }
 
-    // Four facade walls from y0 to y1; the window grid starts at `ground`.
-    void Tower(const Rect& r, int slot, const glm::vec4& tint, float y0, float ground, float y1) {
+    // Four facade walls from y0 to y1; the window grid starts at `ground`, one texture
+    // repeat spans `texFloors` storeys of `floorHeight` and two window columns.
+    void Tower(const Rect& r, int slot, const glm::vec4& tint, float y0, float ground, float y1, float floorHeight,
+               int texFloors) {
         MeshData& m = MeshAt(Layer::Buildings, (r.x0 + r.x1) * 0.5f, (r.z0 + r.z1) * 0.5f);
         const glm::vec2 corners[4] = {{r.x0, r.z0}, {r.x1, r.z0}, {r.x1, r.z1}, {r.x0, r.z1}};
         const glm::vec2 centre((r.x0 + r.x1) * 0.5f, (r.z0 + r.z1) * 0.5f);
-        // Each facade texture holds two window columns and two floors.
-        const float vScale = 1.0f / (2.0f * kFloor);
+        const float vScale = 1.0f / (static_cast<float>(texFloors) * floorHeight);
         for (int k = 0; k < 4; ++k) {
             const glm::vec2 a = corners[k], b = corners[(k + 1) % 4];
             const float len = glm::length(b - a);

@@ -101,7 +101,7 @@ struct CollisionData {
 // The kinds of batched meshes and their material slots.
 enum class Layer { Roads, Paving, Grass, Buildings, Props, Count };
 enum RoadSlot { kAsphalt = 0, kMarking = 1 };
-enum BuildingSlot { kFacadeGlass = 0, kFacadeOffice = 1, kFacadeHouse = 2, kRoof = 3 };
+enum BuildingSlot { kFacadeGlass = 0, kFacadeOffice = 1, kFacadeHouse = 2, kRoof = 3, kShopfront = 4 };
 // The static colliders and their ground.
 enum class Surface { Asphalt, Paving, Grass, Solid, Count };
 
