@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Assets.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
@@ -189,8 +190,11 @@ void CityBuilder::Build(const city::Model& model) {
         ++stats_.colliders;
         stats_.colliderTriangles += static_cast<int>(c.indices.size() / 3);
     }
+    // An object of the lot's name authored before the City (a station, a marker) is
+    // moved onto the lot; otherwise an empty marker is made.
     for (const auto& lot : model.lots) {
-        rw::SceneObject* o = rw::SceneObject::Create(lot.name, root);
+        rw::SceneObject* o = rw::TheWorld().FindByName(lot.name);
+        if (!o) o = rw::SceneObject::Create(lot.name, root);
         o->transform().SetPosition(lot.center);
         ++stats_.lots;
     }

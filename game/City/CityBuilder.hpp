@@ -1,6 +1,8 @@
 // Builds the City under its object when the scene loads: reads the layout file,
 // runs the deterministic generator and adds the batched meshes, the static
-// colliders (asphalt, paving, grass, solid) and the empty lot markers.
+// colliders (asphalt, paving, grass, solid) and the lot markers (an object named
+// like a lot that is built before the City is moved onto the lot, else an empty
+// one is made under the City).
 #pragma once
 
 #include <memory>

@@ -138,3 +138,28 @@ TEST_F(CitySceneTest, HatchbackClimbsTheCurbOntoTheSidewalk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CityBuilderLots, AnObjectAuthoredForALotIsMovedOntoIt) {
+    rw::Log::SetQuiet(true);
+    rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
+    rw::Engine engine(rw::EngineConfig{.headless = true});
+    engine.AddSubsystem(std::make_unique<rw::RenderSystem>());
+    engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
+    rw::SceneObject* garage = rw::SceneObject::Create("Lot_Garage");
+    rw::SceneObject::Create("Sign", &garage->transform());
+    rw::SceneObject* cityObject = rw::SceneObject::Create("City");
+    auto* builder = cityObject->AddComponent<CityBuilder>();
+    ASSERT_TRUE(builder->layout());
+    EXPECT_EQ(builder->stats().lots, static_cast<int>(builder->layout()->lots.size()));
+    EXPECT_EQ(cityObject->transform().Find("Lot_Garage"), nullptr) << "no second marker";
+    EXPECT_TRUE(cityObject->transform().Find("Lot_Mission_1")) << "the others are made";
+    for (const auto& lot : builder->layout()->lots)
+        if (lot.name == "Lot_Garage") {
+            EXPECT_NEAR(garage->transform().position().x, lot.center.x, 1e-3f);
+            EXPECT_NEAR(garage->transform().position().z, lot.center.y, 1e-3f);
+        }
+}
+
+}  // namespace
