@@ -383,10 +383,16 @@ private:
         }
     }
 
+    // The flat ground (no shadows, few vertices) is one mesh per layer; buildings and
+    // props are batched per square so the camera and the shadow pass can skip them.
     MeshData& MeshAt(Layer layer, float wx, float wz) {
-        const int cx = std::clamp(static_cast<int>(std::floor((wx - origin_.x) / L.chunkSize)), 0, chunksX_ - 1);
-        const int cz = std::clamp(static_cast<int>(std::floor((wz - origin_.y) / L.chunkSize)), 0, chunksZ_ - 1);
-        MeshData& m = meshes_[static_cast<int>(layer) * 10000 + cz * chunksX_ + cx];
+        int chunk = 0;
+        if (layer == Layer::Buildings || layer == Layer::Props) {
+            const int cx = std::clamp(static_cast<int>(std::floor((wx - origin_.x) / L.chunkSize)), 0, chunksX_ - 1);
+            const int cz = std::clamp(static_cast<int>(std::floor((wz - origin_.y) / L.chunkSize)), 0, chunksZ_ - 1);
+            chunk = cz * chunksX_ + cx;
+        }
+        MeshData& m = meshes_[static_cast<int>(layer) * 10000 + chunk];
         if (m.subMeshes.empty()) m.subMeshes.resize(SlotCount(layer));
         return m;
     }
