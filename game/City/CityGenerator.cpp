@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kMaxLines = 64;
 constexpr size_t kMaxItems = 4096;
+constexpr float kMaxExtent = 2000.0f;  // m from the origin to the outermost street line
 constexpr float kBevel = 0.2f;        // m, horizontal run of the sloped curb face
 constexpr float kMarkLift = 0.03f;    // m, road markings above the asphalt
 constexpr float kLotLift = 0.03f;     // m, lot asphalt above the paving
@@ -59,8 +60,8 @@ bool ReadLines(const nlohmann::json& j, const char* key, std::vector<float>& pos
     }
     for (size_t i = 0; i < a.size(); ++i) {
         glm::vec2 pw;
-        if (!ReadVec2(a[i], 1e5f, pw) || pw.y < 4.0f || pw.y > 40.0f) {
-            error = "key '" + where + "[" + std::to_string(i) + "]': expected [position m, width 4..40 m]";
+        if (!ReadVec2(a[i], kMaxExtent, pw) || pw.y < 4.0f || pw.y > 40.0f) {
+            error = "key '" + where + "[" + std::to_string(i) + "]': expected [position -2000..2000 m, width 4..40 m]";
             return false;
         }
         if (!pos.empty() && pw.x - pos.back() < (pw.y + width.back()) * 0.5f + 30.0f) {
@@ -134,8 +135,8 @@ bool Layout::FromJson(const nlohmann::json& j, Layout& out, std::string& error) 
     if (!ReadNumber(j, "curbHeight", 0.0f, 0.3f, l.curbHeight, error) ||
         !ReadNumber(j, "sidewalkWidth", 1.0f, 10.0f, l.sidewalkWidth, error) ||
         !ReadNumber(j, "chunkSize", 100.0f, 1e5f, l.chunkSize, error) ||
-        !ReadNumber(j, "outskirts", 0.0f, 1e5f, l.outskirts, error) ||
-        !ReadNumber(j, "lightSpacing", 10.0f, 1000.0f, l.lightSpacing, error))
+        !ReadNumber(j, "outskirts", 0.0f, 5000.0f, l.outskirts, error) ||
+        !ReadNumber(j, "lightSpacing", 20.0f, 1000.0f, l.lightSpacing, error))
         return false;
     if (j.contains("seed")) {
         if (!j["seed"].is_number_unsigned() || j["seed"].get<unsigned long long>() > 0xFFFFFFFFull) {
@@ -208,6 +209,12 @@ bool Layout::FromJson(const nlohmann::json& j, Layout& out, std::string& error) 
                 error = where + "': expected \"center\": [x, z] and \"size\": [w, d] (4 m or more)";
                 return false;
             }
+            for (const glm::vec2& corner : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f),
+                                           glm::vec2(-0.5f, 0.5f), glm::vec2(0.0f)})
+                if (l.OnRoad(lot.center.x + corner.x * lot.size.x, lot.center.y + corner.y * lot.size.y)) {
+                    error = where + "': the lot lies on a street";
+                    return false;
+                }
             l.lots.push_back(lot);
         }
     }
@@ -917,6 +924,7 @@ std::string Number(float v) {
 }  // namespace
 
 Model Generate(const Layout& layout) {
+    if (!layout.valid()) return {};
     Generator g(layout);
     return g.Run();
 }

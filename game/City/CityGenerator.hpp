@@ -76,6 +76,8 @@ struct Layout {
     // True when the point (x, z) is on a carriageway (a street segment or a crossing).
     bool OnRoad(float wx, float wz) const;
 
+    // True for a layout read by FromJson (the generator builds nothing from any other).
+    bool valid() const { return nx() >= 2 && nz() >= 2 && cellBlock_.size() == static_cast<size_t>((nx() - 1) * (nz() - 1)); }
     // Reads a layout; false with a message naming the key when it is unusable.
     static bool FromJson(const nlohmann::json& j, Layout& out, std::string& error);
 

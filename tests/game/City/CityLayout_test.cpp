@@ -151,6 +151,8 @@ TEST(CityLayoutFile, BadLayoutsAreRefusedNamingTheKey) {
         {"/loops/0/kind", "parade", "loops[0]"},
         {"/seed", -4, "seed"},
         {"/curbHeight", 2.0, "curbHeight"},
+        {"/streets/x/2", nlohmann::json::array({90000, 10}), "streets.x[2]"},
+        {"/lots", nlohmann::json::parse(R"([{"name": "Lot", "center": [100, 50], "size": [20, 20]}])"), "lots[0]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);
@@ -169,6 +171,7 @@ TEST(CityLayoutFile, BadLayoutsAreRefusedNamingTheKey) {
     through["loops"][0]["corners"] = {{0, 1}, {2, 1}, {2, 2}, {0, 2}};
     EXPECT_FALSE(city::Layout::FromJson(through, l, error));
     EXPECT_FALSE(city::Layout::FromJson(nlohmann::json::array(), l, error));
+    EXPECT_TRUE(city::Generate(city::Layout{}).chunks.empty()) << "a layout not read from a file builds nothing";
 }
 
 }  // namespace
