@@ -17,6 +17,9 @@ public:
     // --- additions by the renderer (not part of the UI contract) ---
     ~Texture();
     bool linearFilter() const { return linear_; }
+    // Tiling textures repeat outside 0..1 and are sampled through mipmaps (facades, ground).
+    void SetTiling(bool tiling) { tiling_ = tiling; dirty_ = true; ReleaseGpu(); }
+    bool tiling() const { return tiling_; }
     // Render-target textures (camera targetTexture): GPU-only colour, CPU copy empty until ReadBack().
     static std::shared_ptr<Texture> RenderTarget(int width, int height);
     bool isRenderTarget() const { return renderTarget_; }
@@ -31,6 +34,7 @@ private:
     int w_ = 0, h_ = 0;
     bool linear_ = true;
     bool renderTarget_ = false;
+    bool tiling_ = false;
     bool dirty_ = true;
     std::vector<uint8_t> pixels_;
     uint32_t tex_ = 0, fbo_ = 0, depth_ = 0;

@@ -1,4 +1,4 @@
-// The placeholder scene at build index 1: it loads cleanly and its button fires the sparks.
+// The placeholder scene at build index 2: it loads cleanly and its button fires the sparks.
 #include <gtest/gtest.h>
 
 #include "engine/core/Assets.hpp"
@@ -17,7 +17,7 @@ TEST(PlaceholderScene, LoadsWithoutWarningsAndTheButtonFiresTheSparks) {
     engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
     engine.AddSubsystem(std::make_unique<rw::UISystem>());
     rw::LogCapture log;
-    ASSERT_TRUE(rw::SceneManager::LoadScene(1));
+    ASSERT_TRUE(rw::SceneManager::LoadScene(2));
     engine.RunFrames(2);
     EXPECT_EQ(log.Count(rw::LogLevel::Warning), 0);
     EXPECT_EQ(log.Count(rw::LogLevel::Error), 0);

@@ -234,15 +234,15 @@ TEST_F(AssetTest, ScenesLoadByBuildIndexAndReportProblems) {
     keeper->DontDestroyOnLoad();
     auto* loose = rw::SceneObject::Create("Loose");
     rw::Ref<rw::SceneObject> looseRef(loose);
-    ASSERT_TRUE(rw::SceneManager::LoadScene(1));
-    EXPECT_EQ(rw::SceneManager::activeSceneIndex(), 1);
+    ASSERT_TRUE(rw::SceneManager::LoadScene(2));
+    EXPECT_EQ(rw::SceneManager::activeSceneIndex(), 2);
     EXPECT_FALSE(looseRef);
     EXPECT_TRUE(engine.world().FindByName("Keeper"));
     EXPECT_TRUE(engine.world().FindByName("Ground"));
     ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].second, rw::SceneManager::SceneNameAt(1));
+    EXPECT_EQ(changes[0].second, rw::SceneManager::SceneNameAt(2));
 
-    auto op = rw::SceneManager::LoadSceneAsync(1);
+    auto op = rw::SceneManager::LoadSceneAsync(2);
     EXPECT_FALSE(op->isDone);
     engine.RunFrames(2);
     EXPECT_TRUE(op->isDone);
