@@ -40,6 +40,7 @@ RW_REGISTER(ZEVO_AI, t) {
     t.Field("reverseNow", &ZEVO_AI::reverseNow);
     t.Field("checkStuck", &ZEVO_AI::checkStuck);
     t.Field("applyAvoidanceBrake", &ZEVO_AI::applyAvoidanceBrake);
+    t.Field("useWaypointCurves", &ZEVO_AI::useWaypointCurves);
     t.Field("agent", &ZEVO_AI::agent);
     t.Field("currentWaypointIndex", &ZEVO_AI::currentWaypointIndex);
     t.Method("BehaviorChanged", &ZEVO_AI::BehaviorChanged);
@@ -175,10 +176,7 @@ glm::vec3 ZEVO_AI::GetWaypointLookAheadPoint(float d) {
     return WalkPath(pos, d);
 }
 
-float ZEVO_AI::GetTightestRadiusAhead(float scan) {
-    rw::NavMeshAgent* a = agent.Get();
-    if (!a || !a->hasPath()) return 1000.0f;
-    const std::vector<glm::vec3>& c = a->corners();
+float ZEVO_AI::TightestRadius(const std::vector<glm::vec3>& c, float scan) {
     if (c.size() < 3) return 1000.0f;
     float walked = 0.0f, smallest = std::numeric_limits<float>::max();
     for (size_t i = 1; i + 1 < c.size(); ++i) {
@@ -193,6 +191,27 @@ float ZEVO_AI::GetTightestRadiusAhead(float scan) {
     }
     if (smallest == std::numeric_limits<float>::max()) return 1000.0f;
     return std::max(smallest, 5.0f);
+}
+
+float ZEVO_AI::GetTightestRadiusAhead(float scan) {
+    rw::NavMeshAgent* a = agent.Get();
+    if (!a || !a->hasPath()) return 1000.0f;
+    return TightestRadius(a->corners(), scan);
+}
+
+float ZEVO_AI::GetTightestWaypointRadiusAhead(float scan) {
+    ZEVO_AIWaypointsContainer* path = waypointsContainer.Get();
+    if (!path || path->Count() == 0) return 1000.0f;
+    std::vector<glm::vec3> points{VehiclePosition()};
+    const int n = path->Count();
+    float walked = 0.0f;
+    for (int k = 0; k <= n && walked <= scan; ++k) {
+        ZEVO_Waypoint* w = path->At(currentWaypointIndex + k);
+        if (!w) continue;
+        walked += glm::length(w->transform().position() - points.back());
+        points.push_back(w->transform().position());
+    }
+    return TightestRadius(points, scan);
 }
 
 rw::Routine ZEVO_AI::FixStuck() {
@@ -356,7 +375,8 @@ void ZEVO_AI::ComputeControls() {
     const float steer = std::clamp(std::atan2(local.x, local.z) * steerSensitivity, -1.0f, 1.0f);
 
     const bool scanRace = behaviour == BehaviourType::RaceWaypoints || behaviour == BehaviourType::ChaseTarget;
-    const float R = GetTightestRadiusAhead(scanRace ? raceLookAhead : L);
+    float R = GetTightestRadiusAhead(scanRace ? raceLookAhead : L);
+    if (useWaypointCurves && IsWaypointMode()) R = std::min(R, GetTightestWaypointRadiusAhead(std::max(raceLookAhead, L)));
     const float vStar = std::sqrt(roadGrip * 9.81f * std::max(R, 1.0f)) * 3.6f;
 
     const float dt = rw::Time::fixedDeltaTime();

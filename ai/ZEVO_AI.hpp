@@ -60,6 +60,8 @@ public:
     bool checkStuck = true;               // enables stuck detection
     // Also brake on the obstacle-avoidance companion's brake output (off: steering only).
     bool applyAvoidanceBrake = false;
+    // In the waypoint modes, also limit speed by the curves of the waypoint path itself (off: path corners only).
+    bool useWaypointCurves = false;
     rw::Ref<rw::NavMeshAgent> agent;      // the path planner, on a child object
     int currentWaypointIndex = 0;         // waypoint being driven to
     float stuckTimer = 0.0f;              // s spent stuck
@@ -85,6 +87,10 @@ public:
     glm::vec3 GetWaypointLookAheadPoint(float d);
     // The smallest corner radius of the agent's path within `scan` metres, at least 5 m; 1000 when straight.
     float GetTightestRadiusAhead(float scan);
+    // The same over the waypoint path from the vehicle through the current waypoint.
+    float GetTightestWaypointRadiusAhead(float scan);
+    // The smallest corner radius of a polyline within `scan` metres of its start, at least 5 m; 1000 when straight.
+    static float TightestRadius(const std::vector<glm::vec3>& corners, float scan);
     // Backs the car out: reverse requested for 1.5 s, then first gear.
     rw::Routine FixStuck();
 
