@@ -3,7 +3,7 @@
 #include "tests/ai/AiWorld.hpp"
 
 namespace aitest {
-RW_REGISTER(MovingTarget, t) {}
+
 
 namespace {
 
