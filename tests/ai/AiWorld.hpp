@@ -61,7 +61,9 @@ protected:
     void LoadGround() {
         const int index = SceneIndex("ai_test_loop");
         ASSERT_GE(index, 0);
+        rw::LogCapture log;
         ASSERT_TRUE(rw::SceneManager::LoadScene(index));
+        EXPECT_EQ(log.Count(rw::LogLevel::Warning) + log.Count(rw::LogLevel::Error), 0);
         ASSERT_NE(rw::NavigationSystem::Current()->Mesh(), nullptr);
     }
     ZEVO_AIWaypointsContainer* Loop() {
