@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ai/ZEVO_AIDynamicObstacleAvoidance.hpp"
+#include "ai/ZEVO_AIProfile.hpp"
 #include "ai/ZEVO_AIWaypointsContainer.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
@@ -448,6 +449,7 @@ void ZEVO_AI::MergeAvoidance() {
 }
 
 void ZEVO_AI::OnPhysicsStep() {
+    ZEVO_AIProfile::Scope profile;
     ZEVO_CarController* car = CarController();
     if (!agent.Get() || !car) return;
     if (behaviour != oldBehavior) {

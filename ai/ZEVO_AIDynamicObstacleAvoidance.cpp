@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/ZEVO_AIProfile.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/nav/Navigation.hpp"
@@ -312,6 +313,7 @@ void ZEVO_AIDynamicObstacleAvoidance::Refresh() {
 }
 
 void ZEVO_AIDynamicObstacleAvoidance::OnPhysicsStep() {
+    ZEVO_AIProfile::Scope profile;
     updateTimer += rw::Time::fixedDeltaTime();
     if (updateTimer < poolUpdateInterval) return;
     updateTimer = 0.0f;

@@ -10,6 +10,7 @@
 #include "engine/core/Assets.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/nav/Navigation.hpp"
 #include "vehicle/Manager/ZEVO.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
@@ -49,7 +50,11 @@ bool HasRegistry(const rw::Json& o) {
 
 }  // namespace
 
-void ZEVO_AITraffic::OnStarted() { Spawn(); }
+void ZEVO_AITraffic::OnStarted() {
+    // The navigation mesh is built now, with the scene, rather than in the cars' first step.
+    if (rw::NavigationSystem* nav = rw::NavigationSystem::Current()) nav->Mesh();
+    Spawn();
+}
 
 std::vector<std::string> ZEVO_AITraffic::TemplateNames() const {
     if (!vehicleTemplates.empty()) return vehicleTemplates;

@@ -442,7 +442,9 @@ void NavigationSystem::SceneUnloading() {
     dirty_ = true;
 }
 
-void NavigationSystem::SceneLoaded() { Rebuild(); }
+// Built on the first query after the load (the first computer-driven step), so
+// scenes without navigating components pay nothing.
+void NavigationSystem::SceneLoaded() { dirty_ = true; }
 
 void NavigationSystem::Rebuild() {
     dirty_ = false;

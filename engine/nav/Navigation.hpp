@@ -6,8 +6,8 @@
 // The mesh is built from every active, non-trigger collider without a rigid
 // body on the chosen layers: upright boxes, spheres and capsules as solid
 // columns, mesh colliders and rotated boxes as triangles, terrains as their
-// height grid. The navigation subsystem builds it when a scene has loaded and,
-// for scenes assembled by hand, on the first query after MarkDirty().
+// height grid. The navigation subsystem builds it on the first query after a
+// scene has loaded (or after MarkDirty(), for scenes assembled by hand).
 #pragma once
 
 #include <array>

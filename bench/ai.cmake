@@ -1,0 +1,13 @@
+# AI benchmark: computer-driven cars racing a closed circuit, and traffic with the time split.
+if(TARGET roadwend_ai)
+  add_executable(bench_ai ${CMAKE_CURRENT_LIST_DIR}/ai_bench.cpp)
+  rw_link_whole(bench_ai roadwend_ai roadwend_vehicle rw_nav rw_physics rw_core)
+  foreach(opt render audio input)
+    if(TARGET rw_${opt})
+      rw_link_whole(bench_ai rw_${opt})
+    endif()
+  endforeach()
+  target_link_libraries(bench_ai PRIVATE benchmark::benchmark)
+  target_compile_definitions(bench_ai PRIVATE ROADWEND_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
+  add_test(NAME bench_ai_smoke COMMAND bench_ai --benchmark_min_time=0.01)
+endif()
