@@ -31,6 +31,7 @@ RW_REGISTER(ZEVO_AIDynamicObstacleAvoidance, t) {
 
 namespace {
 constexpr float kLargest = std::numeric_limits<float>::max();
+constexpr int kMaxRays = 63;
 }  // namespace
 
 ZEVO_CarController* ZEVO_AIDynamicObstacleAvoidance::Vehicle() {
@@ -44,7 +45,9 @@ void ZEVO_AIDynamicObstacleAvoidance::OnCreated() {
     agent_ = GetComponentInChildren<rw::NavMeshAgent>(true);
     if (ZEVO_CarController* v = Vehicle()) body_ = v->Rigid();
     // One ray has no spread to divide (and two have no middle): three or more, odd.
+    // A scene's count is held to a fan the refresh can afford.
     if (forwardRayCount < 3) forwardRayCount = 3;
+    if (forwardRayCount > kMaxRays) forwardRayCount = kMaxRays;
     if (forwardRayCount % 2 == 0) forwardRayCount += 1;
 }
 
@@ -153,7 +156,7 @@ void ZEVO_AIDynamicObstacleAvoidance::UpdateCache() {
 ZEVO_AIDynamicObstacleAvoidance::ForwardDetectionResult ZEVO_AIDynamicObstacleAvoidance::DetectForward(float L) {
     ForwardDetectionResult r;
     ZEVO_CarController* v = Vehicle();
-    const int n = std::max(3, forwardRayCount);
+    const int n = std::clamp(forwardRayCount, 3, kMaxRays);
     r.distances.assign(static_cast<size_t>(n), L);
     r.hits.assign(static_cast<size_t>(n), rw::RaycastHit{});
     r.closestDistance = L;
@@ -284,6 +287,7 @@ void ZEVO_AIDynamicObstacleAvoidance::ComputeOutputs() {
     const float a = std::clamp(v->brakeInput_V * 1000.0f / std::max(body->mass, 1e-3f), 2.0f, 15.0f);
     float L = speed * predictionTime + 1.2f * speed * speed / (2.0f * std::max(a, 0.1f));
     L = L < emergencyBrakeDistance ? emergencyBrakeDistance : std::min(L, detectionRadius);
+    if (!(L > 0.0f)) return;  // nothing to look over (a scene with both distances at zero)
 
     const ForwardDetectionResult fwd = DetectForward(L);
     if (fwd.hasObstacle) {

@@ -37,7 +37,7 @@ void ZEVO_AIWaypointsContainer::SmoothWaypoints() {
     for (const auto& w : waypoints)
         if (ZEVO_Waypoint* wp = w.Get()) p.push_back(wp->transform().position());
     const int n = static_cast<int>(p.size());
-    if (n < 2 || smoothingSubdivisions < 1) return;
+    if (n < 2 || smoothingSubdivisions < 1 || smoothingSubdivisions > 1000) return;
     std::vector<glm::vec3> smooth;
     smooth.reserve(static_cast<size_t>(n * smoothingSubdivisions));
     auto at = [&](int i) { return p[static_cast<size_t>(((i % n) + n) % n)]; };

@@ -48,12 +48,12 @@ protected:
     }
 };
 
-TEST(AvoidanceSetUp, RayCountBecomesOddAndAtLeastThree) {
+TEST(AvoidanceSetUp, RayCountBecomesOddAndAtLeastThreeAndAtMost63) {
     rwtest::PackageTestEnv env{{.dataDirPrefix = "rw_avoid_"}};
     env.SetUp();
     {
         rw::Engine engine(rwtest::HeadlessStepConfig());
-        for (auto [given, want] : {std::pair{-2, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 5}, {5, 5}, {8, 9}}) {
+        for (auto [given, want] : {std::pair{-2, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 5}, {5, 5}, {8, 9}, {1000000, 63}}) {
             rw::SceneObject* o = rw::SceneObject::Create("Companion");
             o->SetActive(false);
             auto* a = o->AddComponent<ZEVO_AIDynamicObstacleAvoidance>();
