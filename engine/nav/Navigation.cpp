@@ -1,10 +1,13 @@
 #include "engine/nav/Navigation.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
@@ -352,19 +355,33 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& setting
     }
     stats_.triangles = static_cast<int>(geometry.triangles.size() / 3);
     stats_.solids = static_cast<int>(geometry.solids.size());
-    for (int tz = 0; tz < tilesZ; ++tz)
-        for (int tx = 0; tx < tilesX; ++tx) {
-            int size = 0, polys = 0;
-            unsigned char* data = BuildTile(geometry, s, tx, tz, origin, ymax, size, polys);
-            if (!data) continue;
-            if (dtStatusFailed(mesh_->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
-                dtFree(data);
-                continue;
-            }
-            ++stats_.tiles;
-            stats_.polygons += polys;
-            stats_.bytes += static_cast<size_t>(size);
+    // Tiles are independent: built on worker threads, added in grid order (the same mesh every time).
+    struct Built { unsigned char* data = nullptr; int size = 0, polys = 0; };
+    const int tileCount = tilesX * tilesZ;
+    std::vector<Built> built(static_cast<size_t>(tileCount));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < tileCount; i = next++) {
+            Built& b = built[static_cast<size_t>(i)];
+            b.data = BuildTile(geometry, s, i % tilesX, i / tilesX, origin, ymax, b.size, b.polys);
         }
+    };
+    const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(8, tileCount));
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (int i = 0; i < tileCount; ++i) {
+        Built& b = built[static_cast<size_t>(i)];
+        if (!b.data) continue;
+        if (dtStatusFailed(mesh_->addTile(b.data, b.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+            dtFree(b.data);
+            continue;
+        }
+        ++stats_.tiles;
+        stats_.polygons += b.polys;
+        stats_.bytes += static_cast<size_t>(b.size);
+    }
     if (stats_.tiles == 0) {
         Log::Warning("Navigation mesh: nothing walkable in the scene");
         Clear();
