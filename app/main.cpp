@@ -15,6 +15,7 @@
 #include "engine/core/Persistence.hpp"
 #include "engine/core/Tasks.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/nav/Navigation.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/UISystem.hpp"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
         engine.AddSubsystem(std::make_unique<rw::RenderSystem>());  // pumps the window's events first
         engine.AddSubsystem(std::make_unique<rw::InputSystem>());
         engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
+        engine.AddSubsystem(std::make_unique<rw::NavigationSystem>());
         engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
         engine.AddSubsystem(std::make_unique<rw::UISystem>());
         roadwend::ConnectPlatformEvents();
