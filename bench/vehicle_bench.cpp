@@ -9,11 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/DriveScript.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
@@ -78,21 +83,61 @@ void BM_CarsOnTrack(benchmark::State& state) {
     state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCycleSteps,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CarsOnTrack)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarsOnTrack)->Arg(1)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // A whole headless 60-second drive of one car, scene set-up included.
 void BM_HeadlessDrive60s(benchmark::State& state) {
-    double realtime = 0;
+    double seconds = 0;  // wall time of all the drives
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         Track track(1);
         track.engine->RunFrames(3000 - 50);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        realtime = 60.0 / s;
+        seconds += s;
     }
-    state.counters["x_realtime"] = realtime;
+    state.counters["x_realtime"] = 60.0 * static_cast<double>(state.iterations()) / seconds;
 }
 BENCHMARK(BM_HeadlessDrive60s)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The game's own headless run of the test track: every subsystem (null renderer,
+// null audio, input, physics, UI), the whole scene with its cameras and input
+// manager, and the player's car driven for 60 s by the shipped throttle-then-brake
+// script, as `roadwend --headless --input-script ... --seconds 60` does it.
+void BM_TestTrackDrive60s(benchmark::State& state) {
+    rw::Log::SetQuiet(true);
+    const std::string script = std::string(ROADWEND_ASSET_DIR) + "/scripts/throttle_then_brake.json";
+    double seconds = 0;  // wall time of all the drives
+    for (auto _ : state) {
+        rw::Assets::Clear();
+        rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
+        ZEVO_GroundMaterials::ResetInstance();
+        ZEVO_RuntimeSettings::Clear();
+        const auto t0 = std::chrono::steady_clock::now();
+        {
+            rw::Engine engine(rw::EngineConfig{.headless = true});
+            engine.AddSubsystem(std::make_unique<rw::RenderSystem>());
+            engine.AddSubsystem(std::make_unique<rw::InputSystem>());
+            engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
+            engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
+            engine.AddSubsystem(std::make_unique<rw::UISystem>());
+            if (!rw::SceneManager::LoadScene(0)) {
+                state.SkipWithError("the test track did not load");
+                return;
+            }
+            DriveScriptOptions drive;
+            drive.scriptPath = script;
+            drive.seconds = 60.0;
+            if (RunDriveScript(drive) != 0) {
+                state.SkipWithError("the scripted drive failed");
+                return;
+            }
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += s;
+    }
+    state.counters["x_realtime"] = 60.0 * static_cast<double>(state.iterations()) / seconds;
+}
+BENCHMARK(BM_TestTrackDrive60s)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
