@@ -220,6 +220,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody* rb) {
             c->shapeDirty = true;
         }
     RemoveFromWorld(*b);
+    wheeledBodies.erase(std::remove(wheeledBodies.begin(), wheeledBodies.end(), b), wheeledBodies.end());
     rb->physicsEntry_ = nullptr;
     bodies.erase(rb->InstanceId());
     structureDirty = true;
@@ -718,6 +719,9 @@ void PhysicsWorld::Impl::ResolveOwners() {
             if (e.inCompound) e.inCompound = false;
         }
     }
+    wheeledBodies.clear();
+    for (auto& [id, b] : bodies)
+        if (!b->wheels.empty()) wheeledBodies.push_back(b.get());
     structureDirty = false;
 }
 

@@ -266,7 +266,11 @@ TEST_F(VehicleCamera, StartRotationAppliesOnceAndOrbitReturnsOnlyWhileMoving) {
     cam->ResetCamera();
     EXPECT_FLOAT_EQ(cam->orbitX, 0.0f);
 
-    // A drag orbits (look input does not, by default); at rest the orbit stays.
+    // A drag orbits (look input does not, by default); at rest the orbit stays. An
+    // orbit starts from the current view's heading, and a heading of exactly 0 reads
+    // as no orbit: the car stands turned a little.
+    car->transform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0)));
+    Frames(30);
     cam->OnDrag({200, 0});
     Frames(150);
     EXPECT_NE(cam->orbitX, 0.0f);
