@@ -335,6 +335,11 @@ void SceneObject::Walk(const std::function<bool(SceneObject&)>& visit, bool incl
 Component::Component() = default;
 Component::~Component() = default;
 
+void Component::MarkHookIdle(uint8_t hook) {
+    idleHooks_ |= hook;
+    if (object_ && object_->world_) object_->world_->hookIdleMarked_ = true;
+}
+
 const TypeInfo& Component::StaticType() {
     static const TypeInfo* info = [] {
         auto* t = new TypeInfo();
