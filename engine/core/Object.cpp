@@ -188,8 +188,15 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    if (const Transform* par = parent()) localPos_ = par->InverseTransformPoint(p);
-    else localPos_ = p;
+    if (const Transform* par = parent()) {
+        // The parent's affine inverse: its rotation undone (unit scale), else its 3x3 part inverted.
+        const glm::mat4& m = par->localToWorldMatrix();
+        const glm::vec3 d = p - glm::vec3(m[3]);
+        const glm::vec3 s = par->lossyScale();
+        localPos_ = s == glm::vec3(1.0f) ? glm::inverse(par->worldRot_) * d : glm::inverse(glm::mat3(m)) * d;
+    } else {
+        localPos_ = p;
+    }
     MarkDirty();
 }
 

@@ -169,6 +169,11 @@ struct PhysicsWorld::Impl {
     std::map<uint64_t, std::unique_ptr<phys::JointEntry>> joints;
     std::vector<WheelCollider*> wheelList;
     std::vector<phys::BodyEntry*> wheeledBodies;   // bodies with wheels, in body order
+    // Flat copies of the maps' values in their order, rebuilt when the structure changes.
+    std::vector<phys::ColliderEntry*> colliderList;
+    std::vector<phys::BodyEntry*> bodyList;
+    std::vector<phys::BodyEntry*> writeOrder;      // bodyList by depth: parents before children
+    bool writeOrderDirty = true;
     bool structureDirty = true;
     bool filterDirty = false;
     int step = 0;
@@ -187,6 +192,8 @@ struct PhysicsWorld::Impl {
 
     // synchronisation
     void Sync();
+    void RebuildLists();
+    void SyncOwnObject(phys::ColliderEntry& e, uint64_t pose);
     void ResolveOwners();
     void BuildShape(phys::ColliderEntry& e);
     void RebuildBody(phys::BodyEntry& b);
