@@ -239,6 +239,18 @@ TEST_F(VehicleCamera, OcclusionPullsTheCameraInFrontOfAWall) {
     EXPECT_EQ(cam->cameraMode, Mode::TPS);
 }
 
+TEST_F(VehicleCamera, AutoFocusOnACarWithoutRenderersKeepsTheAuthoredDistanceAndHeight) {
+    const float distance = cam->TPSDistance, height = cam->TPSHeight;
+    ASSERT_GT(distance, 1.0f);
+    cam->TPSAutoFocus = true;
+    cam->AutoFocus(0.5f);
+    cam->ResetCamera();  // focuses again on the way into third person
+    Frames(100);
+    EXPECT_EQ(cam->TPSDistance, distance);
+    EXPECT_EQ(cam->TPSHeight, height);
+    EXPECT_GT(glm::distance(rig().position(), car->transform().position()), 1.0f);  // not inside the car
+}
+
 TEST_F(VehicleCamera, TheRenderingSwitchDeactivatesTheActualCamera) {
     rw::SceneObject& camObj = actual()->object();
     cam->object().SendMessage("ToggleCamera", false);
