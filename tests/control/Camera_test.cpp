@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
 #include "tests/control/ControlFixture.hpp"
+#include "vehicle/Manager/ZEVO.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Others/ZEVO_HoodCamera.hpp"
 #include "vehicle/Others/ZEVO_WheelCamera.hpp"
@@ -361,11 +362,13 @@ TEST_F(ControlTest, TheCameraTemplateBuildsARigThatFollowsThePlayer) {
     EXPECT_TRUE(cam->actualCamera->object().CompareTag("MainCamera"));
     EXPECT_EQ(cam->pivot->name(), "Pivot");
     EXPECT_EQ(log.Count(rw::LogLevel::Warning) + log.Count(rw::LogLevel::Error), 0);
-    ZEVO_CarController* car = SpawnCar();
+    // A car with renderers: auto-focus fits the distance to its size.
+    ZEVO_CarController* car = ZEVO::SpawnZEV("Roadwend_Hatchback", {0, 0.6f, 0}, glm::quat(1, 0, 0, 0), true, true, true);
+    ASSERT_NE(car, nullptr);
     Frames(60);
     EXPECT_EQ(cam->cameraTarget.playerVehicle.Get(), car);
-    // Auto-focus fitted the distance to the car's size.
     EXPECT_NE(cam->TPSDistance, 6.5f);
+    EXPECT_GT(cam->TPSDistance, 3.0f);
     EXPECT_LT(glm::distance(rigObj->transform().position(), car->CenterPosition()), 20.0f);
 }
 
