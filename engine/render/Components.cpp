@@ -456,11 +456,16 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = Cameras();
+    std::vector<Camera*> out;
+    AllCameras(out);
+    return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    out.assign(Cameras().begin(), Cameras().end());
     std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->order_ < b->order_;
     });
-    return out;
 }
 
 glm::ivec2 Camera::pixelSize() const {

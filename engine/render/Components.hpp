@@ -325,6 +325,8 @@ public:
     static Camera* main();
     // Every enabled camera in render order (depth, then creation).
     static std::vector<Camera*> allCameras();
+    // The same into `out` (reused from frame to frame).
+    static void AllCameras(std::vector<Camera*>& out);
 
     // Render to this texture instead of the screen (show it with a UI image).
     std::shared_ptr<Texture> targetTexture() const { return target_; }

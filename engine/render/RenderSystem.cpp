@@ -231,10 +231,11 @@ std::vector<CameraPlan> BuildPlans(RenderStats& stats, uint64_t frame) {
 }
 // The null backend's frame: the same culling and statistics as the plans, and
 // the same visibility marks, without building (or sorting) any draw list.
-void CullOnly(RenderStats& stats, uint64_t frame) {
+void CullOnly(RenderStats& stats, uint64_t frame, std::vector<Camera*>& cameras) {
     const auto& all = Renderer::All();
     stats.renderers = static_cast<int>(all.size());
-    for (Camera* cam : Camera::allCameras()) {
+    Camera::AllCameras(cameras);
+    for (Camera* cam : cameras) {
         if (!cam->object().activeInHierarchy()) continue;
         const Frustum frustum(cam->projectionMatrix() * cam->viewMatrix());
         for (Renderer* r : all) {
@@ -313,7 +314,7 @@ void RenderSystem::Render() {
         }
         window_->Swap();
     } else {
-        CullOnly(stats_, frames_);
+        CullOnly(stats_, frames_, cameras_);
         stats_.quads2D = static_cast<int>(Draw2D::Queued().size());
         stats_.worldQuads = static_cast<int>(Draw2D::QueuedWorld().size());
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -19,6 +20,8 @@ union SDL_Event;
 struct SDL_Window;
 
 namespace rw {
+
+class Camera;
 
 struct WindowConfig {
     std::string title = "roadwend";
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<GLBackend> gl_;
     std::string screenshotPath_, lastScreenshot_;
     RenderStats stats_;
+    std::vector<Camera*> cameras_;  // scratch of the null backend's frame
     uint64_t frames_ = 0;
     bool sdlVideo_ = false;
 };
