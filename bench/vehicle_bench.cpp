@@ -4,10 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
+#include <cmath>
 #include <memory>
-
-#include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/DriveScript.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -19,8 +18,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/UISystem.hpp"
-#include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
-#include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
+#include "tests/support/EngineReset.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
 namespace {
@@ -42,21 +40,9 @@ public:
 struct Track {
     std::unique_ptr<rw::Engine> engine;
     explicit Track(int cars) {
-        rw::Log::SetQuiet(true);
-        rw::Assets::Clear();
-        rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
-        ZEVO_GroundMaterials::ResetInstance();
-        ZEVO_RuntimeSettings::Clear();
-        engine = std::make_unique<rw::Engine>(rw::EngineConfig{.headless = true, .frameLength = 0.02f});
-        engine->AddSubsystem(std::make_unique<rw::PhysicsWorld>());
-        auto path = rw::Assets::PathOf("test_track");
-        std::ifstream in(*path);
-        const auto j = nlohmann::json::parse(in);
-        for (const auto& d : j["objects"]) {
-            if (d.value("name", "") == "Player Car") continue;
-            rw::LoadContext ctx(path->string());
-            rw::BuildObject(d, ctx, nullptr);
-        }
+        rwtest::ResetEngineState();
+        engine = rwtest::MakeStepEngine();
+        rwtest::BuildSceneObjects("test_track", "Player Car");
         auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("Roadwend_Hatchback");
         for (int i = 0; i < cars; ++i) {
             // Lanes 4 m apart on the plain asphalt west of the patches and the slope, rows 15 m apart.
@@ -104,14 +90,10 @@ BENCHMARK(BM_HeadlessDrive60s)->Iterations(3)->Unit(benchmark::kMillisecond);
 // manager, and the player's car driven for 60 s by the shipped throttle-then-brake
 // script, as `roadwend --headless --input-script ... --seconds 60` does it.
 void BM_TestTrackDrive60s(benchmark::State& state) {
-    rw::Log::SetQuiet(true);
     const std::string script = std::string(ROADWEND_ASSET_DIR) + "/scripts/throttle_then_brake.json";
     double seconds = 0;  // wall time of all the drives
     for (auto _ : state) {
-        rw::Assets::Clear();
-        rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
-        ZEVO_GroundMaterials::ResetInstance();
-        ZEVO_RuntimeSettings::Clear();
+        rwtest::ResetEngineState();
         const auto t0 = std::chrono::steady_clock::now();
         {
             rw::Engine engine(rw::EngineConfig{.headless = true});
