@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -534,6 +535,14 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     const glm::vec3 eye = transform().position();
     const glm::vec3 d = glm::normalize(r.origin - eye);
     return eye + d * (screen.z / std::max(glm::dot(d, f), 1e-6f));
+}
+
+bool Renderer::isVisible() const {
+    if (pendingCull_) {
+        auto* cull = std::exchange(pendingCull_, nullptr);
+        cull(pendingCullContext_);
+    }
+    return visibleFrame_ + 1 >= frameCounter_ && visibleFrame_ != 0;
 }
 
 bool Camera::IsVisible(const Bounds& b) const { return Frustum(projectionMatrix() * viewMatrix()).Intersects(b); }

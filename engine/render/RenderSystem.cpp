@@ -119,6 +119,7 @@ RenderSystem::RenderSystem(WindowConfig cfg) : cfg_(std::move(cfg)) {
 }
 
 RenderSystem::~RenderSystem() {
+    if (cullPending_) Renderer::SetPendingCull(nullptr, nullptr);
     gl_.reset();
     window_.reset();
     Draw2D::SetWindowScreenSize({0, 0});
@@ -269,7 +270,21 @@ void CullOnly(RenderStats& stats, uint64_t frame, std::vector<Camera*>& cameras)
 }
 }  // namespace
 
+void RenderSystem::RunPendingCull() {
+    if (!cullPending_) return;
+    cullPending_ = false;
+    Renderer::SetPendingCull(nullptr, nullptr);
+    CullOnly(stats_, frames_, cameras_);
+}
+
+const RenderStats& RenderSystem::stats() const {
+    const_cast<RenderSystem*>(this)->RunPendingCull();
+    return stats_;
+}
+
 void RenderSystem::Render() {
+    cullPending_ = false;
+    Renderer::SetPendingCull(nullptr, nullptr);
     stats_ = RenderStats{};
     ++frames_;
     Renderer::SetFrameCounter(frames_);
@@ -314,7 +329,9 @@ void RenderSystem::Render() {
         }
         window_->Swap();
     } else {
-        CullOnly(stats_, frames_, cameras_);
+        // Nothing reads the culling of a headless frame unless it asks: cull then.
+        cullPending_ = true;
+        Renderer::SetPendingCull(&RenderSystem::PendingCull, this);
         stats_.quads2D = static_cast<int>(Draw2D::Queued().size());
         stats_.worldQuads = static_cast<int>(Draw2D::QueuedWorld().size());
     }
