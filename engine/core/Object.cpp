@@ -156,8 +156,13 @@ uint64_t Transform::poseVersion() const {
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos_) * glm::mat4_cast(localRot_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+        // translate · rotate · scale, written out: the rotation's columns scaled, then the offset.
+        const glm::mat3 r = glm::mat3_cast(localRot_);
+        glm::mat4 local;
+        local[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+        local[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+        local[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+        local[3] = glm::vec4(localPos_, 1.0f);
         if (const Transform* p = parent()) {
             world_ = p->localToWorldMatrix() * local;
             worldRot_ = glm::normalize(p->rotation() * localRot_);
