@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -22,6 +23,14 @@
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
 namespace {
+
+// CPU seconds of this thread: the drives run on it alone, so this figure holds
+// on a loaded machine where the wall clock also counts time spent waiting.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
 
 // Full throttle for 10 s, full brake for 5 s, over and over: the cars stay on the straight.
 class BenchDriver : public rw::Component {
@@ -73,15 +82,18 @@ BENCHMARK(BM_CarsOnTrack)->Arg(1)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::
 
 // A whole headless 60-second drive of one car, scene set-up included.
 void BM_HeadlessDrive60s(benchmark::State& state) {
-    double seconds = 0;  // wall time of all the drives
+    double seconds = 0, cpu = 0;  // wall and thread CPU time of all the drives
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadSeconds();
         Track track(1);
         track.engine->RunFrames(3000 - 50);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         seconds += s;
+        cpu += ThreadSeconds() - c0;
     }
     state.counters["x_realtime"] = 60.0 * static_cast<double>(state.iterations()) / seconds;
+    state.counters["x_realtime_cpu"] = 60.0 * static_cast<double>(state.iterations()) / cpu;
 }
 BENCHMARK(BM_HeadlessDrive60s)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -91,10 +103,11 @@ BENCHMARK(BM_HeadlessDrive60s)->Iterations(3)->Unit(benchmark::kMillisecond);
 // script, as `roadwend --headless --input-script ... --seconds 60` does it.
 void BM_TestTrackDrive60s(benchmark::State& state) {
     const std::string script = std::string(ROADWEND_ASSET_DIR) + "/scripts/throttle_then_brake.json";
-    double seconds = 0;  // wall time of all the drives
+    double seconds = 0, cpu = 0;  // wall and thread CPU time of all the drives
     for (auto _ : state) {
         rwtest::ResetEngineState();
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadSeconds();
         {
             rw::Engine engine(rw::EngineConfig{.headless = true});
             engine.AddSubsystem(std::make_unique<rw::RenderSystem>());
@@ -116,8 +129,10 @@ void BM_TestTrackDrive60s(benchmark::State& state) {
         }
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         seconds += s;
+        cpu += ThreadSeconds() - c0;
     }
     state.counters["x_realtime"] = 60.0 * static_cast<double>(state.iterations()) / seconds;
+    state.counters["x_realtime_cpu"] = 60.0 * static_cast<double>(state.iterations()) / cpu;
 }
 BENCHMARK(BM_TestTrackDrive60s)->Iterations(5)->Unit(benchmark::kMillisecond);
 
