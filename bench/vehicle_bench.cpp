@@ -4,16 +4,21 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <fstream>
+#include <ctime>
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/Audio.hpp"
+#include "app/DriveScript.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/physics/Physics.hpp"
 #include "vehicle/Audio/ZEVO_Audio.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
@@ -24,11 +29,22 @@
 #include "vehicle/Others/ZEVO_WheelBlur.hpp"
 #include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/ui/UISystem.hpp"
+#include "tests/support/EngineReset.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
 #include "vehicle/Vehicle/ZEVO_Lod.hpp"
 
 namespace {
+
+// CPU seconds of this thread: the drives run on it alone, so this figure holds
+// on a loaded machine where the wall clock also counts time spent waiting.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
 
 // Full throttle for 10 s, full brake for 5 s, over and over: the cars stay on the straight.
 class BenchDriver : public rw::Component {
@@ -47,21 +63,9 @@ public:
 struct Track {
     std::unique_ptr<rw::Engine> engine;
     explicit Track(int cars) {
-        rw::Log::SetQuiet(true);
-        rw::Assets::Clear();
-        rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
-        ZEVO_GroundMaterials::ResetInstance();
-        ZEVO_RuntimeSettings::Clear();
-        engine = std::make_unique<rw::Engine>(rw::EngineConfig{.headless = true, .frameLength = 0.02f});
-        engine->AddSubsystem(std::make_unique<rw::PhysicsWorld>());
-        auto path = rw::Assets::PathOf("test_track");
-        std::ifstream in(*path);
-        const auto j = nlohmann::json::parse(in);
-        for (const auto& d : j["objects"]) {
-            if (d.value("name", "") == "Player Car") continue;
-            rw::LoadContext ctx(path->string());
-            rw::BuildObject(d, ctx, nullptr);
-        }
+        rwtest::ResetEngineState();
+        engine = rwtest::MakeStepEngine();
+        rwtest::BuildSceneObjects("test_track", "Player Car");
         auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("Roadwend_Hatchback");
         for (int i = 0; i < cars; ++i) {
             // Lanes 4 m apart on the plain asphalt west of the patches and the slope, rows 15 m apart.
@@ -88,19 +92,22 @@ void BM_CarsOnTrack(benchmark::State& state) {
     state.counters["us_per_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * kCycleSteps,
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CarsOnTrack)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarsOnTrack)->Arg(1)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // A whole headless 60-second drive of one car, scene set-up included.
 void BM_HeadlessDrive60s(benchmark::State& state) {
-    double realtime = 0;
+    double seconds = 0, cpu = 0;  // wall and thread CPU time of all the drives
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadSeconds();
         Track track(1);
         track.engine->RunFrames(3000 - 50);
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        realtime = 60.0 / s;
+        seconds += s;
+        cpu += ThreadSeconds() - c0;
     }
-    state.counters["x_realtime"] = realtime;
+    state.counters["x_realtime"] = 60.0 * static_cast<double>(state.iterations()) / seconds;
+    state.counters["x_realtime_cpu"] = 60.0 * static_cast<double>(state.iterations()) / cpu;
 }
 BENCHMARK(BM_HeadlessDrive60s)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -226,6 +233,44 @@ void BM_CompleteCarsAtLod(benchmark::State& state) {
     state.counters["cars"] = kCars;
 }
 BENCHMARK(BM_CompleteCarsAtLod)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+// The game's own headless run of the test track: every subsystem (null renderer,
+// null audio, input, physics, UI), the whole scene with its cameras and input
+// manager, and the player's car driven for 60 s by the shipped throttle-then-brake
+// script, as `roadwend --headless --input-script ... --seconds 60` does it.
+void BM_TestTrackDrive60s(benchmark::State& state) {
+    const std::string script = std::string(ROADWEND_ASSET_DIR) + "/scripts/throttle_then_brake.json";
+    double seconds = 0, cpu = 0;  // wall and thread CPU time of all the drives
+    for (auto _ : state) {
+        rwtest::ResetEngineState();
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = ThreadSeconds();
+        {
+            rw::Engine engine(rw::EngineConfig{.headless = true});
+            engine.AddSubsystem(std::make_unique<rw::RenderSystem>());
+            engine.AddSubsystem(std::make_unique<rw::InputSystem>());
+            engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
+            engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
+            engine.AddSubsystem(std::make_unique<rw::UISystem>());
+            if (!rw::SceneManager::LoadScene(0)) {
+                state.SkipWithError("the test track did not load");
+                return;
+            }
+            DriveScriptOptions drive;
+            drive.scriptPath = script;
+            drive.seconds = 60.0;
+            if (RunDriveScript(drive) != 0) {
+                state.SkipWithError("the scripted drive failed");
+                return;
+            }
+        }
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += s;
+        cpu += ThreadSeconds() - c0;
+    }
+    state.counters["x_realtime"] = 60.0 * static_cast<double>(state.iterations()) / seconds;
+    state.counters["x_realtime_cpu"] = 60.0 * static_cast<double>(state.iterations()) / cpu;
+}
+BENCHMARK(BM_TestTrackDrive60s)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -312,6 +312,8 @@ rw::RoutineHandle ZEVO_Camera::AutoFocus(rw::Transform* t1, rw::Transform* t2, f
 }
 
 rw::Routine ZEVO_Camera::AutoFocusRoutine(float m, float duration) {
+    // A target without renderers has no size: the authored distance and height stay.
+    if (!(m > 0.0f)) co_return;
     const float startDistance = TPSDistance;
     const float startHeight = TPSHeight;
     const float goalDistance = 2.75f * m;
@@ -759,28 +761,41 @@ void ZEVO_Camera::TOP() {
 // ---------------------------------------------------------------------------
 // Occlusion
 
-glm::vec3 ZEVO_Camera::OccludeRay() {
-    ZEVO_CarController* car = Vehicle();
-    const glm::vec3 o = GetPlayerPosition();
-    const glm::vec3 d = transform().position() - o;
-    const float len = glm::length(d);
-    if (len < 0.01f) return glm::vec3(0.0f);
+int ZEVO_Camera::OcclusionMask() {
+    ZEVO_Settings* settings = ZEVOSettings();
+    if (occlusionMaskResolved_ && occlusionMaskSettings_ == settings && occlusionMaskAuthored_ == occlusionLayerMask)
+        return occlusionMask_;
     int mask = occlusionLayerMask;
-    if (ZEVO_Settings* s = ZEVOSettings()) {
-        for (const std::string* name : {&s->ZEVOLayer, &s->ZEVOPropLayer, &s->ZEVODetachablePartLayer}) {
+    if (settings) {
+        for (const std::string* name : {&settings->ZEVOLayer, &settings->ZEVOPropLayer, &settings->ZEVODetachablePartLayer}) {
             const int layer = rw::Layers::NameToLayer(*name);
             if (layer >= 0) mask &= ~(1 << layer);
         }
     }
-    std::vector<rw::RaycastHit> hits =
-        rw::Physics::SphereCastAll(o, 0.2f, d / len, len, mask, rw::QueryTriggerInteraction::UseGlobal);
-    std::sort(hits.begin(), hits.end(),
-              [](const rw::RaycastHit& a, const rw::RaycastHit& b) { return a.distance < b.distance; });
-    for (const rw::RaycastHit& h : hits) {
+    occlusionMaskSettings_ = settings;
+    occlusionMaskAuthored_ = occlusionLayerMask;
+    occlusionMask_ = mask;
+    occlusionMaskResolved_ = true;
+    return mask;
+}
+
+glm::vec3 ZEVO_Camera::OccludeRay() {
+    ZEVO_CarController* car = Vehicle();
+    // The sweep passes over the car's own body and starts a sphere's radius (and a
+    // little) above the target point along the car's up, clear of the ground under it.
+    constexpr float kRadius = 0.2f;  // m
+    glm::vec3 o = GetPlayerPosition();
+    if (car) o += car->transform().up() * (kRadius + 0.05f);
+    const glm::vec3 d = transform().position() - o;
+    const float len = glm::length(d);
+    if (len < 0.01f) return glm::vec3(0.0f);
+    const std::vector<rw::RaycastHit> hits = rw::Physics::SphereCastAll(
+        o, kRadius, d / len, len, OcclusionMask(), rw::QueryTriggerInteraction::UseGlobal, car ? car->Rigid() : nullptr);
+    for (const rw::RaycastHit& h : hits) {  // nearest first
         rw::Collider* c = h.collider.Get();
         if (!c || c->isTrigger) continue;
         if (car && (&c->object() == &car->object() || c->transform().IsChildOf(car->transform()))) continue;
-        return h.point + h.normal * 0.2f;
+        return h.point + h.normal * kRadius;
     }
     return glm::vec3(0.0f);
 }

@@ -205,6 +205,14 @@ private:
     void ParentRig(rw::Transform* parent);
     ZEVO_CarController* Vehicle() const;
 
+    // The occlusion mask less the vehicle package's own layers, resolved by name
+    // once per settings asset and authored mask.
+    int OcclusionMask();
+    const void* occlusionMaskSettings_ = nullptr;
+    int occlusionMaskAuthored_ = 0;
+    int occlusionMask_ = -1;
+    bool occlusionMaskResolved_ = false;
+
     rw::RoutineHandle autoFocusRoutine_;
     bool subscribed_ = false;
     rw::SubscriptionId subChanged_ = 0, subLookBack_ = 0, subHold_ = 0;

@@ -182,17 +182,39 @@ void World::MergePending() {
             const int oa = a->Type().Order(), ob = b->Type().Order();
             return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
         });
+        hookListsDirty_ = true;
     }
 }
 
-void World::RunPass(void (Component::*hook)()) {
+void World::RunPass(Hook hook) {
     MergePending();
-    const size_t n = components_.size();
-    snapshot_.assign(components_.begin(), components_.begin() + static_cast<std::ptrdiff_t>(n));
+    static constexpr uint8_t kBits[3] = {Component::kStepHook, Component::kFrameHook, Component::kLateHook};
+    const int i = static_cast<int>(hook);
+    if (hookListsDirty_) {
+        for (int h = 0; h < 3; ++h) {
+            hookLists_[h].clear();
+            for (Component* c : components_)
+                if (!(c->idleHooks_ & kBits[h])) hookLists_[h].push_back(c);
+        }
+        hookListsDirty_ = false;
+    }
+    snapshot_.assign(hookLists_[i].begin(), hookLists_[i].end());
+    hookIdleMarked_ = false;
     for (Component* c : snapshot_) {
         if (c->destroyPending_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
-        (c->*hook)();
+        switch (hook) {
+            case Hook::PhysicsStep: c->OnPhysicsStep(); break;
+            case Hook::Frame: c->OnFrame(); break;
+            case Hook::LateFrame: c->OnLateFrame(); break;
+        }
     }
+    if (hookIdleMarked_ && !hookListsDirty_) {
+        auto& list = hookLists_[i];
+        const uint8_t bit = kBits[i];
+        list.erase(std::remove_if(list.begin(), list.end(), [bit](const Component* c) { return (c->idleHooks_ & bit) != 0; }),
+                   list.end());
+    }
+    hookIdleMarked_ = false;
 }
 
 void World::BroadcastAppPaused(bool paused) {
@@ -304,6 +326,7 @@ void World::FlushDestroyed() {
     if (componentsDirty_) {
         auto dead = [](Component* c) { return c->destroyed_; };
         components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
+        hookListsDirty_ = true;
         pendingRegister_.erase(std::remove_if(pendingRegister_.begin(), pendingRegister_.end(), dead), pendingRegister_.end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
         componentsDirty_ = false;
@@ -506,7 +529,7 @@ void Engine::PhysicsSteps() {
     while (accumulator_ + 1e-7 >= step && steps < maxSteps) {
         inStep_ = true;
         world_->RunStarts();
-        world_->RunPass(&Component::OnPhysicsStep);
+        world_->RunPass(World::Hook::PhysicsStep);
         for (auto& s : subsystems_) s->PhysicsStep(step);
         world_->ResumeRoutines(WaitKind::PhysicsStep);
         world_->FlushDestroyed();
@@ -530,10 +553,10 @@ void Engine::Frame(float realSeconds) {
 
     time_ += delta_;
     world_->RunStarts();
-    world_->RunPass(&Component::OnFrame);
+    world_->RunPass(World::Hook::Frame);
     world_->ResumeRoutines(WaitKind::NextFrame);
     world_->RunInvokes();
-    world_->RunPass(&Component::OnLateFrame);
+    world_->RunPass(World::Hook::LateFrame);
     for (auto& s : subsystems_) s->LateFrame();
     for (auto& s : subsystems_) s->Render();
     world_->ResumeRoutines(WaitKind::EndOfFrame);

@@ -87,7 +87,9 @@ public:
     // --- passes ---
     void MergePending();
     void RunStarts();
-    void RunPass(void (Component::*hook)());
+    // The per-step and per-frame hooks, by execution order, of the components that override them.
+    enum class Hook { PhysicsStep, Frame, LateFrame };
+    void RunPass(Hook hook);
     void BroadcastAppPaused(bool paused);
     void BroadcastAppFocused(bool focused);
 
@@ -113,6 +115,11 @@ private:
     std::vector<std::shared_ptr<SceneObject>> roots_;
     std::vector<Component*> components_;  // sorted by (execution order, sequence)
     std::vector<Component*> snapshot_;
+    // Per hook: components_ less those known not to override it (same order).
+    std::vector<Component*> hookLists_[3];
+    bool hookListsDirty_ = true;
+    bool hookIdleMarked_ = false;  // a component's base hook ran during the pass
+    friend class Component;
     std::vector<Component*> pendingRegister_;
     std::vector<Component*> pendingStart_;
     bool componentsDirty_ = false;

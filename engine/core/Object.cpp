@@ -156,8 +156,13 @@ uint64_t Transform::poseVersion() const {
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.0f), localPos_) * glm::mat4_cast(localRot_) *
-                          glm::scale(glm::mat4(1.0f), localScale_);
+        // translate · rotate · scale, written out: the rotation's columns scaled, then the offset.
+        const glm::mat3 r = glm::mat3_cast(localRot_);
+        glm::mat4 local;
+        local[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+        local[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+        local[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+        local[3] = glm::vec4(localPos_, 1.0f);
         if (const Transform* p = parent()) {
             world_ = p->localToWorldMatrix() * local;
             worldRot_ = glm::normalize(p->rotation() * localRot_);
@@ -188,8 +193,15 @@ glm::vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    if (const Transform* par = parent()) localPos_ = par->InverseTransformPoint(p);
-    else localPos_ = p;
+    if (const Transform* par = parent()) {
+        // The parent's affine inverse: its rotation undone (unit scale), else its 3x3 part inverted.
+        const glm::mat4& m = par->localToWorldMatrix();
+        const glm::vec3 d = p - glm::vec3(m[3]);
+        const glm::vec3 s = par->lossyScale();
+        localPos_ = s == glm::vec3(1.0f) ? glm::inverse(par->worldRot_) * d : glm::inverse(glm::mat3(m)) * d;
+    } else {
+        localPos_ = p;
+    }
     MarkDirty();
 }
 
@@ -334,6 +346,11 @@ void SceneObject::Walk(const std::function<bool(SceneObject&)>& visit, bool incl
 
 Component::Component() = default;
 Component::~Component() = default;
+
+void Component::MarkHookIdle(uint8_t hook) {
+    idleHooks_ |= hook;
+    if (object_ && object_->world_) object_->world_->hookIdleMarked_ = true;
+}
 
 const TypeInfo& Component::StaticType() {
     static const TypeInfo* info = [] {

@@ -289,9 +289,11 @@ public:
     virtual void OnEnabled() {}
     virtual void OnDisabled() {}
     virtual void OnStarted() {}
-    virtual void OnFrame() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnLateFrame() {}
+    // The per-frame and per-step hooks: a component that does not override one
+    // is dropped from that hook's pass after its first call.
+    virtual void OnFrame() { MarkHookIdle(kFrameHook); }
+    virtual void OnPhysicsStep() { MarkHookIdle(kStepHook); }
+    virtual void OnLateFrame() { MarkHookIdle(kLateHook); }
     virtual void OnDestroyed() {}
     virtual void OnContactBegin(const Contact&) {}
     virtual void OnContactStay(const Contact&) {}
@@ -325,7 +327,10 @@ private:
     friend class World;
     friend class SceneObject;
     friend struct detail::Build;
+    static constexpr uint8_t kStepHook = 1, kFrameHook = 2, kLateHook = 4;
+    void MarkHookIdle(uint8_t hook);
     SceneObject* object_ = nullptr;
+    uint8_t idleHooks_ = 0;       // hooks this component does not override
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

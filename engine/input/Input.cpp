@@ -275,7 +275,8 @@ void InputState::RunUpdate(double now) {
         for (InputActionAsset* s : assets) RaiseActionChange(InputActionChange::BoundControlsChanged, nullptr, nullptr, s);
     }
     {
-        auto snapshot = enabledActions;
+        std::vector<InputAction*>& snapshot = actionScratch;
+        snapshot.assign(enabledActions.begin(), enabledActions.end());
         for (InputAction* a : snapshot)
             if (IsEnabled(a) && a->Stale() && std::find(pendingInitial.begin(), pendingInitial.end(), a) == pendingInitial.end())
                 a->Evaluate(false);
@@ -286,7 +287,8 @@ void InputState::RunUpdate(double now) {
     // Delta controls take the motion gathered since the last update (0 when none).
     for (size_t i = 0; i < devices.size(); ++i) {
         InputDevice* d = devices[i];
-        std::vector<std::pair<int, float>> deltas;
+        std::vector<std::pair<int, float>>& deltas = deltaScratch;
+        deltas.clear();
         for (const auto& c : d->layout().controls) {
             if (!c.delta || c.slot < 0) continue;
             deltas.emplace_back(c.slot, d->deltaAccum_[static_cast<size_t>(c.slot)]);
@@ -296,7 +298,8 @@ void InputState::RunUpdate(double now) {
     }
 
     // Actions enabled since the last update look at the state they start in.
-    auto pending = pendingInitial;
+    std::vector<InputAction*>& pending = actionScratch;
+    pending.assign(pendingInitial.begin(), pendingInitial.end());
     pendingInitial.clear();
     for (InputAction* a : pending)
         if (IsEnabled(a)) a->Evaluate(true);

@@ -45,6 +45,9 @@ struct InputState {
     std::deque<ControlChange> queue;
     std::vector<InputAction*> enabledActions;
     std::vector<InputAction*> pendingInitial;
+    // Scratch of RunUpdate, reused from update to update.
+    std::vector<InputAction*> actionScratch;
+    std::vector<std::pair<int, float>> deltaScratch;
     std::vector<std::shared_ptr<RebindingOperation>> rebinds;
     std::vector<std::shared_ptr<InputScriptPlayback>> scripts;
     bool devicesChangedSinceUpdate = false;

@@ -118,6 +118,37 @@ struct TriggerState {
     int seenStep = 0;
 };
 
+// What one wheel's probe found this step.
+struct WheelGround {
+    bool grounded = false;
+    float d = 0;                       // m from the suspension top to the hit
+    btVector3 point{0, 0, 0}, normal{0, 1, 0};
+    const btCollisionObject* obj = nullptr;
+    ColliderEntry* entry = nullptr;
+};
+
+struct ProbeRay {
+    btVector3 from, to;
+    float length = 0;  // m
+};
+
+// What the wheels of one body share in a step.
+struct WheelStepShare {
+    float dt = 0.02f;                  // s
+    float mass = 1;                    // kg, the body's
+    int grounded = 0;                  // wheels on the ground
+    float massShare = 1;               // kg per grounded wheel
+    int subSteps = 1;
+    glm::vec3 gravity{0.0f};           // m/s², zero when the body ignores gravity
+};
+
+// Closest hit of a segment on one shape placed at `frame`, closer than `fraction`
+// (0..1 along from -> to): exact for boxes and spheres (a start inside is a hit at
+// 0 on the nearest face), Bullet's default ray test for the others. On a hit,
+// lowers `fraction` and sets the world normal.
+bool RayShape(const btCollisionShape* shape, const btTransform& frame, const btVector3& from, const btVector3& to,
+              btCollisionObject* owner, float& fraction, btVector3& normal);
+
 }  // namespace rw::phys
 
 namespace rw {
@@ -137,6 +168,12 @@ struct PhysicsWorld::Impl {
     std::map<uint64_t, std::unique_ptr<phys::BodyEntry>> bodies;
     std::map<uint64_t, std::unique_ptr<phys::JointEntry>> joints;
     std::vector<WheelCollider*> wheelList;
+    std::vector<phys::BodyEntry*> wheeledBodies;   // bodies with wheels, in body order
+    // Flat copies of the maps' values in their order, rebuilt when the structure changes.
+    std::vector<phys::ColliderEntry*> colliderList;
+    std::vector<phys::BodyEntry*> bodyList;
+    std::vector<phys::BodyEntry*> writeOrder;      // bodyList by depth: parents before children
+    bool writeOrderDirty = true;
     bool structureDirty = true;
     bool filterDirty = false;
     int step = 0;
@@ -155,6 +192,8 @@ struct PhysicsWorld::Impl {
 
     // synchronisation
     void Sync();
+    void RebuildLists();
+    void SyncOwnObject(phys::ColliderEntry& e, uint64_t pose);
     void ResolveOwners();
     void BuildShape(phys::ColliderEntry& e);
     void RebuildBody(phys::BodyEntry& b);
@@ -169,6 +208,12 @@ struct PhysicsWorld::Impl {
     // stepping
     void Step(float dt);
     void StepWheels(float dt);
+    // The wheels of a body that take part this step (in wheelScratch); false: none, or asleep.
+    bool GatherWheels(phys::BodyEntry& b);
+    // One broadphase query for the body, then an exact ray per wheel (into groundScratch); the grounded count.
+    int ProbeWheels(phys::BodyEntry& b);
+    // Suspension, slips, spin and tyre forces of one wheel.
+    void DriveWheel(phys::BodyEntry& b, WheelCollider& w, const phys::WheelGround& s, const phys::WheelStepShare& k);
     void WriteBack();
     void CollectEvents();
 
@@ -178,10 +223,11 @@ struct PhysicsWorld::Impl {
     int LayerOf(const Collider* c) const;
     btTransform WorldTransformOf(const phys::ColliderEntry& e) const;
 
-    // the wheel-probe helper: closest hit ignoring a body and triggers
-    bool WheelProbe(const btVector3& from, const btVector3& to, const btCollisionObject* ignore, int wheelLayer,
-                    int excludeMask, btVector3& point, btVector3& normal, float& fraction,
-                    const btCollisionObject*& hitObj, phys::ColliderEntry*& entry) const;
+    // wheel scratch, reused every step
+    std::vector<WheelCollider*> wheelScratch;
+    std::vector<phys::WheelGround> groundScratch;
+    std::vector<phys::ProbeRay> probeRays;
+    std::vector<const btCollisionObject*> probeCandidates;
 };
 
 // Helpers shared by the .cpp files.

@@ -189,6 +189,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
         it = (it->second.trigger.Get() == c || it->second.other.Get() == c) ? triggers.erase(it) : std::next(it);
     for (auto it = contacts.begin(); it != contacts.end();)
         it = (it->second.a.Get() == c || it->second.b.Get() == c) ? contacts.erase(it) : std::next(it);
+    colliderList.erase(std::remove(colliderList.begin(), colliderList.end(), e), colliderList.end());
     colliders.erase(c->InstanceId());
     structureDirty = true;
 }
@@ -220,6 +221,9 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody* rb) {
             c->shapeDirty = true;
         }
     RemoveFromWorld(*b);
+    wheeledBodies.erase(std::remove(wheeledBodies.begin(), wheeledBodies.end(), b), wheeledBodies.end());
+    bodyList.erase(std::remove(bodyList.begin(), bodyList.end(), b), bodyList.end());
+    writeOrder.erase(std::remove(writeOrder.begin(), writeOrder.end(), b), writeOrder.end());
     rb->physicsEntry_ = nullptr;
     bodies.erase(rb->InstanceId());
     structureDirty = true;
@@ -718,51 +722,102 @@ void PhysicsWorld::Impl::ResolveOwners() {
             if (e.inCompound) e.inCompound = false;
         }
     }
+    wheeledBodies.clear();
+    for (auto& [id, b] : bodies)
+        if (!b->wheels.empty()) wheeledBodies.push_back(b.get());
     structureDirty = false;
 }
 
-void PhysicsWorld::Impl::Sync() {
-    // Colliders may have been re-parented or changed layer: check cheaply every sync.
-    bool ownersChanged = structureDirty;
-    if (!ownersChanged) {
-        for (auto& [id, ep] : colliders) {
-            ColliderEntry& e = *ep;
-            if (e.collider->IsDestroyed()) continue;
-            const uint64_t v = e.collider->transform().poseVersion();
-            if (v != e.poseVersion && !e.body) {
-                Rigidbody* rb = e.collider->attachedRigidbody();
-                if ((rb ? rb->physicsEntry_ : nullptr) != e.body) { ownersChanged = true; break; }
-            }
-            if (LayerOf(e.collider) != e.layer) { ownersChanged = true; break; }
-        }
-    }
-    if (ownersChanged) ResolveOwners();
+void PhysicsWorld::Impl::RebuildLists() {
+    colliderList.clear();
+    for (auto& [id, ep] : colliders) colliderList.push_back(ep.get());
+    bodyList.clear();
+    for (auto& [id, bp] : bodies) bodyList.push_back(bp.get());
+    writeOrderDirty = true;
+}
 
-    // Shapes whose parameters changed.
-    for (auto& [id, ep] : colliders) {
-        ColliderEntry& e = *ep;
-        if (!e.collider->HasShape()) continue;
-        const uint64_t key = ShapeKeyOf(*e.collider, ColliderScale(*e.collider));
+// Creates or places the collision object of a static collider, a trigger or the character capsule.
+void PhysicsWorld::Impl::SyncOwnObject(ColliderEntry& e, uint64_t pose) {
+    if (!e.object) {
+        e.object = std::make_unique<btCollisionObject>();
+        e.object->setCollisionShape(e.shape.get());
+        e.object->setUserPointer(&e);
+        e.object->setUserIndex(static_cast<int>(ObjKind::Collider));
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (e.collider->isTrigger || e.isCharacter) {
+            flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            e.object->setActivationState(DISABLE_DEACTIVATION);
+        }
+        e.object->setCollisionFlags(flags);
+        const auto& mat = e.collider->sharedMaterial;
+        e.object->setFriction(mat ? std::max(mat->dynamicFriction, mat->staticFriction) : 0.6f);
+        e.object->setRestitution(mat ? mat->bounciness : 0.0f);
+        const btTransform wt = ObjectFrame(e.collider->transform()) * e.localInBody;
+        e.object->setWorldTransform(wt);
+        e.object->setInterpolationWorldTransform(wt);
+        world->addCollisionObject(e.object.get());
+        return;
+    }
+    if (pose != e.poseVersion) PlaceOwnObject(e);
+}
+
+void PhysicsWorld::Impl::Sync() {
+    bool resolved = false;
+    if (structureDirty) {
+        RebuildLists();
+        ResolveOwners();
+        resolved = true;
+    }
+    // One walk over the colliders: owners and layers (re-parented or moved to another
+    // layer: resolve the owners again and start over, once), changed shapes, children
+    // that moved relative to their body, and the own objects of the others.
+    for (size_t i = 0; i < colliderList.size(); ++i) {
+        ColliderEntry& e = *colliderList[i];
+        Collider& c = *e.collider;
+        if (c.IsDestroyed()) continue;
+        const uint64_t pose = c.transform().poseVersion();
+        if (!resolved) {
+            bool changed = LayerOf(&c) != e.layer;
+            if (!changed && pose != e.poseVersion && !e.body) {
+                Rigidbody* rb = c.attachedRigidbody();
+                changed = (rb ? rb->physicsEntry_ : nullptr) != e.body;
+            }
+            if (changed) {
+                ResolveOwners();
+                resolved = true;
+                i = static_cast<size_t>(-1);  // start over
+                continue;
+            }
+        }
+        if (!c.HasShape()) {
+            e.poseVersion = pose;
+            continue;
+        }
+        const uint64_t key = ShapeKeyOf(c, ColliderScale(c));
         if (key != e.shapeKey || !e.shape) e.shapeDirty = true;
+        const bool inBody = e.body && !c.isTrigger;
         if (e.shapeDirty) {
-            if (e.body && !e.collider->isTrigger) e.body->dirty = true;
+            if (inBody) e.body->dirty = true;
             else {
                 RemoveFromWorld(e);
                 BuildShape(e);
             }
         }
-        // Children that moved relative to their body.
         if (e.inCompound && e.body) {
-            const uint64_t rel = e.collider->transform().poseVersion() - e.body->rb->transform().poseVersion();
+            const uint64_t rel = pose - e.body->rb->transform().poseVersion();
             if (rel != e.relVersion) e.body->dirty = true;
         }
+        if (!inBody && e.shape) SyncOwnObject(e, pose);
+        e.poseVersion = pose;
     }
 
-    for (auto& [id, bp] : bodies) {
+    for (BodyEntry* bp : bodyList) {
         BodyEntry& b = *bp;
+        const int depth = b.depth;
         if (b.dirty || !b.body) RebuildBody(b);
         else ApplyBodySettings(b);
         if (b.dirty) RebuildBody(b);
+        if (b.depth != depth) writeOrderDirty = true;
         const Transform& t = b.rb->transform();
         const uint64_t v = t.poseVersion();
         if (v != b.writtenVersion) {
@@ -780,43 +835,9 @@ void PhysicsWorld::Impl::Sync() {
         }
     }
 
-    // Own collision objects: static colliders, triggers, the character capsule.
-    for (auto& [id, ep] : colliders) {
-        ColliderEntry& e = *ep;
-        if (!e.collider->HasShape() || (e.body && !e.collider->isTrigger)) continue;
-        if (!e.shape) continue;
-        if (!e.object) {
-            e.object = std::make_unique<btCollisionObject>();
-            e.object->setCollisionShape(e.shape.get());
-            e.object->setUserPointer(&e);
-            e.object->setUserIndex(static_cast<int>(ObjKind::Collider));
-            int flags = btCollisionObject::CF_STATIC_OBJECT;
-            if (e.collider->isTrigger || e.isCharacter) {
-                flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
-                e.object->setActivationState(DISABLE_DEACTIVATION);
-            }
-            e.object->setCollisionFlags(flags);
-            const auto& mat = e.collider->sharedMaterial;
-            e.object->setFriction(mat ? std::max(mat->dynamicFriction, mat->staticFriction) : 0.6f);
-            e.object->setRestitution(mat ? mat->bounciness : 0.0f);
-            const btTransform wt = ObjectFrame(e.collider->transform()) * e.localInBody;
-            e.object->setWorldTransform(wt);
-            e.object->setInterpolationWorldTransform(wt);
-            world->addCollisionObject(e.object.get());
-            e.poseVersion = e.collider->transform().poseVersion();
-            continue;
-        }
-        const uint64_t v = e.collider->transform().poseVersion();
-        if (v != e.poseVersion) {
-            PlaceOwnObject(e);
-            e.poseVersion = v;
-        }
-    }
-    for (auto& [id, ep] : colliders) ep->poseVersion = ep->collider->transform().poseVersion();
-
     if (filterDirty) {
-        for (auto& [id, bp] : bodies) if (bp->body && bp->inWorld) Readd(bp->body.get());
-        for (auto& [id, ep] : colliders) if (ep->object) Readd(ep->object.get());
+        for (BodyEntry* bp : bodyList) if (bp->body && bp->inWorld) Readd(bp->body.get());
+        for (ColliderEntry* ep : colliderList) if (ep->object) Readd(ep->object.get());
         filterDirty = false;
     }
 
@@ -832,7 +853,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     Sync();
 
     // Body settings, kinematic moves, drag; velocities before the solver.
-    for (auto& [id, bp] : bodies) {
+    for (BodyEntry* bp : bodyList) {
         BodyEntry& b = *bp;
         btRigidBody* body = b.body.get();
         Rigidbody& rb = *b.rb;
@@ -874,7 +895,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     // One internal Bullet step of exactly dt.
     world->stepSimulation(dt, 0, dt);
 
-    for (auto& [id, bp] : bodies) {
+    for (BodyEntry* bp : bodyList) {
         BodyEntry& b = *bp;
         if (b.rb->isKinematic || !b.body->isActive()) continue;
         const float maxW = b.rb->maxAngularVelocity;
@@ -887,7 +908,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     WriteBack();
 
     // Triggers riding on bodies follow them.
-    for (auto& [id, bp] : bodies)
+    for (BodyEntry* bp : bodyList)
         for (ColliderEntry* te : bp->triggers)
             if (te->object) { PlaceOwnObject(*te); te->poseVersion = te->collider->transform().poseVersion(); }
 
@@ -925,19 +946,20 @@ void PhysicsWorld::Impl::Step(float dt) {
 }
 
 void PhysicsWorld::Impl::WriteBack() {
-    std::vector<BodyEntry*> order;
-    order.reserve(bodies.size());
-    for (auto& [id, bp] : bodies) order.push_back(bp.get());
-    std::stable_sort(order.begin(), order.end(), [](BodyEntry* a, BodyEntry* b) { return a->depth < b->depth; });
-    for (BodyEntry* b : order) {
-        if (b->rb->isKinematic || !b->body->isActive()) continue;
+    if (writeOrderDirty) {
+        writeOrder = bodyList;
+        std::stable_sort(writeOrder.begin(), writeOrder.end(), [](BodyEntry* a, BodyEntry* b) { return a->depth < b->depth; });
+        writeOrderDirty = false;
+    }
+    for (BodyEntry* b : writeOrder) {
+        if (!b->body || b->rb->isKinematic || !b->body->isActive()) continue;
         const btTransform& wt = b->body->getWorldTransform();
         const glm::quat q = glm::normalize(ToGlm(wt.getRotation()));
         const glm::vec3 p = ToGlm(wt.getOrigin()) - q * b->com;
         if (!Finite(p) || !Finite(q)) continue;
         b->rb->transform().SetPositionAndRotation(p, q);
     }
-    for (BodyEntry* b : order) b->writtenVersion = b->rb->transform().poseVersion();
+    for (BodyEntry* b : writeOrder) b->writtenVersion = b->rb->transform().poseVersion();
 }
 
 // ---------------------------------------------------------------------------

@@ -126,8 +126,17 @@ struct AllSweep : btCollisionWorld::ConvexResultCallback {
     const PhysicsWorld::Impl* impl;
     int mask;
     bool triggers;
+    const BodyEntry* ignore = nullptr;  // a body passed over, with the colliders it carries
     std::vector<Candidate> hits;
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return BroadphaseAccept(proxy, mask, triggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (ignore) {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const auto kind = static_cast<ObjKind>(o->getUserIndex());
+            if (kind == ObjKind::Body && o->getUserPointer() == ignore) return false;
+            if (kind == ObjKind::Collider && static_cast<const ColliderEntry*>(o->getUserPointer())->body == ignore) return false;
+        }
+        return BroadphaseAccept(proxy, mask, triggers);
+    }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_hitCollisionObject;
         int child = -1;
@@ -147,7 +156,8 @@ struct AllSweep : btCollisionWorld::ConvexResultCallback {
 };
 
 std::vector<RaycastHit> SphereQuery(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance,
-                                    int mask, QueryTriggerInteraction q, bool closestOnly) {
+                                    int mask, QueryTriggerInteraction q, bool closestOnly,
+                                    const Rigidbody* ignoreBody = nullptr) {
     std::vector<RaycastHit> out;
     auto* w = QueryWorld();
     if (!w) return out;
@@ -161,6 +171,7 @@ std::vector<RaycastHit> SphereQuery(const glm::vec3& origin, float radius, const
     cb.impl = w;
     cb.mask = mask;
     cb.triggers = HitTriggers(q);
+    if (ignoreBody) cb.ignore = static_cast<const BodyEntry*>(ignoreBody->physicsEntry_);
     btTransform from, to;
     from.setIdentity();
     to.setIdentity();
@@ -249,6 +260,10 @@ bool Physics::SphereCast(const glm::vec3& o, float radius, const glm::vec3& d, R
 std::vector<RaycastHit> Physics::SphereCastAll(const glm::vec3& o, float radius, const glm::vec3& d, float maxDistance,
                                                int mask, QueryTriggerInteraction q) {
     return SphereQuery(o, radius, d, maxDistance, mask, q, false);
+}
+std::vector<RaycastHit> Physics::SphereCastAll(const glm::vec3& o, float radius, const glm::vec3& d, float maxDistance,
+                                               int mask, QueryTriggerInteraction q, const Rigidbody* ignoreBody) {
+    return SphereQuery(o, radius, d, maxDistance, mask, q, false, ignoreBody);
 }
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& c, float radius, int mask, QueryTriggerInteraction q) {
     if (!Finite(c) || !Finite(radius) || radius <= 0) return {};

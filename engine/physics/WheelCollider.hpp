@@ -121,6 +121,36 @@ namespace tyre {
 float Evaluate(const WheelFrictionCurve& c, float slip);
 // d(coefficient)/d(|slip|) at |slip|.
 float Slope(const WheelFrictionCurve& c, float slip);
+
+inline constexpr float kMinSlipSpeed = 1.0f;  // m/s floor of the slip denominator
+
+// The suspension load N at an extension of a travel, never negative.
+float SuspensionLoad(const JointSpring& spring, float travel, float extension, float compressionSpeed);
+// The sideways slip of a patch sliding at vy (m/s) with a patch speed and a rim speed (m/s).
+float SidewaysSlip(float vy, float patchSpeed, float rimSpeed);
+
+// One physics step of a wheel's spin against the ground, in sub-steps (a load of 0 in the air).
+struct SpinInput {
+    float motorTorque = 0.0f;   // N·m
+    float brakeTorque = 0.0f;   // N·m, ≥ 0
+    float damping = 0.0f;       // N·m per rad/s
+    float inertia = 1.0f;       // kg·m²
+    float radius = 0.5f;        // m
+    float load = 0.0f;          // N, the suspension load
+    float vx = 0.0f;            // m/s, patch velocity along the tyre's forward
+    float patchSpeed = 0.0f;    // m/s, patch speed over the ground
+    int subSteps = 1;
+    float subStep = 0.02f;      // s, one sub-step
+    const WheelFrictionCurve* curve = nullptr;  // the forward friction
+};
+struct SpinResult {
+    float omega = 0.0f;         // rad/s at the end of the step
+    bool locked = false;        // the brake holds the wheel still
+    float forwardForce = 0.0f;  // N, the mean forward tyre force of the sub-steps
+    float forwardSlip = 0.0f;   // at the final spin
+};
+// The spin at the end of the step from `omega` (rad/s).
+SpinResult Spin(const SpinInput& in, float omega);
 }  // namespace tyre
 
 class WheelCollider : public Collider {

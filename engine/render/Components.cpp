@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -456,11 +457,16 @@ Camera* Camera::main() {
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out = Cameras();
+    std::vector<Camera*> out;
+    AllCameras(out);
+    return out;
+}
+
+void Camera::AllCameras(std::vector<Camera*>& out) {
+    out.assign(Cameras().begin(), Cameras().end());
     std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         return a->depth != b->depth ? a->depth < b->depth : a->order_ < b->order_;
     });
-    return out;
 }
 
 glm::ivec2 Camera::pixelSize() const {
@@ -529,6 +535,14 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     const glm::vec3 eye = transform().position();
     const glm::vec3 d = glm::normalize(r.origin - eye);
     return eye + d * (screen.z / std::max(glm::dot(d, f), 1e-6f));
+}
+
+bool Renderer::isVisible() const {
+    if (pendingCull_) {
+        auto* cull = std::exchange(pendingCull_, nullptr);
+        cull(pendingCullContext_);
+    }
+    return visibleFrame_ + 1 >= frameCounter_ && visibleFrame_ != 0;
 }
 
 bool Camera::IsVisible(const Bounds& b) const { return Frustum(projectionMatrix() * viewMatrix()).Intersects(b); }

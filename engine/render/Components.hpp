@@ -79,7 +79,7 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
     // Visible to some camera in the last rendered frame.
-    bool isVisible() const { return visibleFrame_ + 1 >= frameCounter_ && visibleFrame_ != 0; }
+    bool isVisible() const;
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -89,12 +89,16 @@ public:
     // --- render system bookkeeping ---
     void MarkVisible(uint64_t frame) { visibleFrame_ = frame; }
     static void SetFrameCounter(uint64_t f) { frameCounter_ = f; }
+    // The null backend culls only when asked: a visibility read runs this first (once per frame).
+    static void SetPendingCull(void (*cull)(void*), void* context) { pendingCull_ = cull; pendingCullContext_ = context; }
 
 private:
     std::vector<std::shared_ptr<Material>> instances_;
     int registryIndex_ = -1;
     uint64_t visibleFrame_ = 0;
     static inline uint64_t frameCounter_ = 0;
+    static inline void (*pendingCull_)(void*) = nullptr;
+    static inline void* pendingCullContext_ = nullptr;
 };
 
 // Draws the MeshFilter's mesh on the same object; sub-mesh i uses slot i.
@@ -325,6 +329,8 @@ public:
     static Camera* main();
     // Every enabled camera in render order (depth, then creation).
     static std::vector<Camera*> allCameras();
+    // The same into `out` (reused from frame to frame).
+    static void AllCameras(std::vector<Camera*>& out);
 
     // Render to this texture instead of the screen (show it with a UI image).
     std::shared_ptr<Texture> targetTexture() const { return target_; }

@@ -119,6 +119,7 @@ RenderSystem::RenderSystem(WindowConfig cfg) : cfg_(std::move(cfg)) {
 }
 
 RenderSystem::~RenderSystem() {
+    if (cullPending_) Renderer::SetPendingCull(nullptr, nullptr);
     gl_.reset();
     window_.reset();
     Draw2D::SetWindowScreenSize({0, 0});
@@ -229,14 +230,66 @@ std::vector<CameraPlan> BuildPlans(RenderStats& stats, uint64_t frame) {
     }
     return plans;
 }
+// The null backend's frame: the same culling and statistics as the plans, and
+// the same visibility marks, without building (or sorting) any draw list.
+void CullOnly(RenderStats& stats, uint64_t frame, std::vector<Camera*>& cameras) {
+    const auto& all = Renderer::All();
+    stats.renderers = static_cast<int>(all.size());
+    Camera::AllCameras(cameras);
+    for (Camera* cam : cameras) {
+        if (!cam->object().activeInHierarchy()) continue;
+        const Frustum frustum(cam->projectionMatrix() * cam->viewMatrix());
+        for (Renderer* r : all) {
+            SceneObject& o = r->object();
+            if (!o.activeInHierarchy() || !(cam->cullingMask & (1 << (o.layer() & 31)))) {
+                ++stats.culled;
+                continue;
+            }
+            if (r->kind() == RendererKind::Mesh) {
+                Mesh* mesh = static_cast<MeshRenderer*>(r)->drawnMesh();
+                if (!mesh || mesh->vertexCount() == 0 || !frustum.Intersects(r->bounds())) {
+                    ++stats.culled;
+                    continue;
+                }
+                r->MarkVisible(frame);
+                stats.visible += std::max(mesh->subMeshCount(), 1);
+            } else {
+                const int particles =
+                    r->kind() == RendererKind::Particle ? static_cast<ParticleSystem*>(r)->particleCount() : -1;
+                if (particles == 0 || !frustum.Intersects(r->bounds())) {
+                    ++stats.culled;
+                    continue;
+                }
+                r->MarkVisible(frame);
+                ++stats.visible;
+                if (particles > 0) stats.particles += particles;
+            }
+        }
+        ++stats.cameras;
+    }
+}
 }  // namespace
 
+void RenderSystem::RunPendingCull() {
+    if (!cullPending_) return;
+    cullPending_ = false;
+    Renderer::SetPendingCull(nullptr, nullptr);
+    CullOnly(stats_, frames_, cameras_);
+}
+
+const RenderStats& RenderSystem::stats() const {
+    const_cast<RenderSystem*>(this)->RunPendingCull();
+    return stats_;
+}
+
 void RenderSystem::Render() {
+    cullPending_ = false;
+    Renderer::SetPendingCull(nullptr, nullptr);
     stats_ = RenderStats{};
     ++frames_;
     Renderer::SetFrameCounter(frames_);
-    std::vector<CameraPlan> plans = BuildPlans(stats_, frames_);
     if (gl_) {
+        std::vector<CameraPlan> plans = BuildPlans(stats_, frames_);
         const glm::ivec2 drawable = window_->drawableSize();
         gl_->BeginFrame(drawable, stats_);
         bool shadowsDrawn = false;
@@ -276,11 +329,11 @@ void RenderSystem::Render() {
         }
         window_->Swap();
     } else {
+        // Nothing reads the culling of a headless frame unless it asks: cull then.
+        cullPending_ = true;
+        Renderer::SetPendingCull(&RenderSystem::PendingCull, this);
         stats_.quads2D = static_cast<int>(Draw2D::Queued().size());
         stats_.worldQuads = static_cast<int>(Draw2D::QueuedWorld().size());
-        for (const auto& p : plans)
-            for (Renderer* r : p.effects)
-                if (r->kind() == RendererKind::Particle) stats_.particles += static_cast<ParticleSystem*>(r)->particleCount();
     }
     Draw2D::Clear();
 }

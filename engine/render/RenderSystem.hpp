@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -19,6 +20,8 @@ union SDL_Event;
 struct SDL_Window;
 
 namespace rw {
+
+class Camera;
 
 struct WindowConfig {
     std::string title = "roadwend";
@@ -87,7 +90,8 @@ public:
     const std::string& lastScreenshot() const { return lastScreenshot_; }
     Event<const std::string&, bool> onScreenshot;
 
-    const RenderStats& stats() const { return stats_; }
+    // The last frame's statistics (the null backend culls for them on the first read).
+    const RenderStats& stats() const;
     uint64_t framesRendered() const { return frames_; }
 
 private:
@@ -97,6 +101,11 @@ private:
     std::unique_ptr<GLBackend> gl_;
     std::string screenshotPath_, lastScreenshot_;
     RenderStats stats_;
+    // The null backend's frame: culled on demand (stats or a visibility read).
+    void RunPendingCull();
+    static void PendingCull(void* self) { static_cast<RenderSystem*>(self)->RunPendingCull(); }
+    std::vector<Camera*> cameras_;
+    bool cullPending_ = false;
     uint64_t frames_ = 0;
     bool sdlVideo_ = false;
 };

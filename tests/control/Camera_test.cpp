@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
 #include "tests/control/ControlFixture.hpp"
+#include "vehicle/Manager/ZEVO.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Others/ZEVO_HoodCamera.hpp"
 #include "vehicle/Others/ZEVO_WheelCamera.hpp"
@@ -239,6 +240,18 @@ TEST_F(VehicleCamera, OcclusionPullsTheCameraInFrontOfAWall) {
     EXPECT_EQ(cam->cameraMode, Mode::TPS);
 }
 
+TEST_F(VehicleCamera, AutoFocusOnACarWithoutRenderersKeepsTheAuthoredDistanceAndHeight) {
+    const float distance = cam->TPSDistance, height = cam->TPSHeight;
+    ASSERT_GT(distance, 1.0f);
+    cam->TPSAutoFocus = true;
+    cam->AutoFocus(0.5f);
+    cam->ResetCamera();  // focuses again on the way into third person
+    Frames(100);
+    EXPECT_EQ(cam->TPSDistance, distance);
+    EXPECT_EQ(cam->TPSHeight, height);
+    EXPECT_GT(glm::distance(rig().position(), car->transform().position()), 1.0f);  // not inside the car
+}
+
 TEST_F(VehicleCamera, TheRenderingSwitchDeactivatesTheActualCamera) {
     rw::SceneObject& camObj = actual()->object();
     cam->object().SendMessage("ToggleCamera", false);
@@ -266,7 +279,11 @@ TEST_F(VehicleCamera, StartRotationAppliesOnceAndOrbitReturnsOnlyWhileMoving) {
     cam->ResetCamera();
     EXPECT_FLOAT_EQ(cam->orbitX, 0.0f);
 
-    // A drag orbits (look input does not, by default); at rest the orbit stays.
+    // A drag orbits (look input does not, by default); at rest the orbit stays. An
+    // orbit starts from the current view's heading, and a heading of exactly 0 reads
+    // as no orbit: the car stands turned a little.
+    car->transform().SetRotation(glm::angleAxis(glm::radians(20.0f), glm::vec3(0, 1, 0)));
+    Frames(30);
     cam->OnDrag({200, 0});
     Frames(150);
     EXPECT_NE(cam->orbitX, 0.0f);
@@ -345,11 +362,13 @@ TEST_F(ControlTest, TheCameraTemplateBuildsARigThatFollowsThePlayer) {
     EXPECT_TRUE(cam->actualCamera->object().CompareTag("MainCamera"));
     EXPECT_EQ(cam->pivot->name(), "Pivot");
     EXPECT_EQ(log.Count(rw::LogLevel::Warning) + log.Count(rw::LogLevel::Error), 0);
-    ZEVO_CarController* car = SpawnCar();
+    // A car with renderers: auto-focus fits the distance to its size.
+    ZEVO_CarController* car = ZEVO::SpawnZEV("Roadwend_Hatchback", {0, 0.6f, 0}, glm::quat(1, 0, 0, 0), true, true, true);
+    ASSERT_NE(car, nullptr);
     Frames(60);
     EXPECT_EQ(cam->cameraTarget.playerVehicle.Get(), car);
-    // Auto-focus fitted the distance to the car's size.
     EXPECT_NE(cam->TPSDistance, 6.5f);
+    EXPECT_GT(cam->TPSDistance, 3.0f);
     EXPECT_LT(glm::distance(rigObj->transform().position(), car->CenterPosition()), 20.0f);
 }
 

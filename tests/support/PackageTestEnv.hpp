@@ -22,10 +22,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/physics/Physics.hpp"
-#include "vehicle/Settings/ZEVO_ChangableWheels.hpp"
-#include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
-#include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
-#include "vehicle/Settings/ZEVO_Settings.hpp"
+#include "tests/support/EngineReset.hpp"
 
 namespace rwtest {
 
@@ -90,10 +87,7 @@ public:
 
 private:
     void ResetCaches() const {
-        ZEVO_RuntimeSettings::Clear();
-        ZEVO_Settings::ResetInstance();
-        ZEVO_GroundMaterials::ResetInstance();
-        ZEVO_ChangableWheels::ResetInstance();
+        ResetVehicleCaches();
         if (options_.input) ZEVO_InputActions::ResetInstance();
     }
 

@@ -39,8 +39,17 @@ class Late : public Recorder {
     RW_TYPE(Late, Recorder)
 };
 
+// Overrides one hook only: the passes drop it from the others.
+class LateOnly : public rw::Component {
+    RW_TYPE(LateOnly, rw::Component)
+public:
+    std::string label = "lo";
+    void OnLateFrame() override { gCalls.push_back(label + ".late"); }
+};
+
 }  // namespace
 
+RW_REGISTER(LateOnly, t) { t.Order(50); }
 RW_REGISTER(Recorder, t) {
     t.Field("label", &Recorder::label);
     t.Field("value", &Recorder::value);
@@ -91,6 +100,23 @@ TEST_F(SceneTest, LifeCycleOrderFollowsExecutionOrderAndSkipsDisabled) {
                           "early.step", "normal.step", "late.step",
                           "early.frame", "normal.frame", "late.frame",
                           "early.late", "normal.late", "late.late"}));
+}
+
+TEST_F(SceneTest, HooksKeepTheirOrderWhenSomeComponentsOverrideOnlySome) {
+    Add<Late>("L", "late");
+    Add<LateOnly>("LO", "lo");
+    auto* normal = Add<Recorder>("N", "normal");
+    engine.RunFrames(3);  // the passes have learnt who overrides what
+    gCalls.clear();
+    normal->SetEnabled(false);
+    normal->SetEnabled(true);
+    Add<Early>("E", "early");
+    Add<LateOnly>("LO2", "lo2");
+    gCalls.clear();
+    engine.Frame();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"early.started", "early.step", "normal.step", "late.step",
+                                                 "early.frame", "normal.frame", "late.frame",
+                                                 "early.late", "normal.late", "lo.late", "lo2.late", "late.late"}));
 }
 
 TEST_F(SceneTest, AddComponentOnActiveObjectCreatesThenEnablesAndStartsBeforeFirstFrame) {

@@ -177,3 +177,70 @@ TEST_F(WheelTest, WheelThatGoesBadOnTheGroundLetsGoOfIt) {
     }
     EXPECT_TRUE(car.wheels[2]->isGrounded());
 }
+
+// Thousands of probes from random poses of a kinematic test car: every wheel
+// whose ray reaches the ground must find it, on a large box (the test track's
+// ground is 400 m x 1400 m) and on a triangle-mesh ground whose grid lines
+// some of the probes hit exactly.
+class WheelProbeCoverage : public WheelTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WheelProbeCoverage, EveryProbeThatReachesTheGroundFindsIt) {
+    const bool mesh = GetParam();
+    constexpr float kHalf = 200.0f;  // m
+    if (mesh) {
+        constexpr int kCells = 40;  // 10 m squares
+        std::vector<glm::vec3> verts;
+        std::vector<uint32_t> tris;
+        for (int z = 0; z <= kCells; ++z)
+            for (int x = 0; x <= kCells; ++x)
+                verts.push_back({-kHalf + 10.0f * x, 0.0f, -kHalf + 10.0f * z});
+        for (int z = 0; z < kCells; ++z)
+            for (int x = 0; x < kCells; ++x) {
+                const uint32_t a = static_cast<uint32_t>(z * (kCells + 1) + x), b = a + 1, c = a + kCells + 1, d = c + 1;
+                tris.insert(tris.end(), {a, c, b, b, c, d});
+            }
+        rw::SceneObject* g = rw::SceneObject::Create("MeshGround");
+        g->AddComponent<rw::MeshCollider>()->SetMesh(std::move(verts), std::move(tris));
+    } else {
+        Box("Ground", {0, -0.5f, 0}, {400, 1, 1400});
+    }
+    TestCar car = TestCar::Build({0, 1, 0});
+    car.body->isKinematic = true;
+    Steps(1);
+
+    uint32_t seed = mesh ? 7u : 3u;
+    auto uniform = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    constexpr int kPoses = 1500;
+    int probes = 0, missed = 0;
+    for (int i = 0; i < kPoses; ++i) {
+        const glm::quat rot = glm::angleAxis(uniform(0, 6.2831853f), glm::vec3(0, 1, 0)) *
+                              glm::angleAxis(glm::radians(uniform(-5, 5)), glm::vec3(1, 0, 0)) *
+                              glm::angleAxis(glm::radians(uniform(-5, 5)), glm::vec3(0, 0, 1));
+        // Wheel tops between 3 cm and 50 cm above the ground: the 0.55 m rays all reach it.
+        float lo = 1e9f, hi = -1e9f;
+        for (auto* w : car.wheels) {
+            const float y = (rot * w->transform().localPosition()).y;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+        glm::vec3 at(uniform(-kHalf + 5, kHalf - 5), uniform(0.03f - lo, 0.5f - hi), uniform(-kHalf + 5, kHalf - 5));
+        if (i % 4 == 0) at.x = 10.0f * std::round(at.x / 10.0f);  // on a grid line of the mesh
+        car.root->transform().SetPositionAndRotation(at, rot);
+        Steps(1);
+        for (auto* w : car.wheels) {
+            rw::WheelHit hit;
+            ++probes;
+            if (!w->GetGroundHit(hit)) { ++missed; continue; }
+            EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+            EXPECT_GT(hit.normal.y, 0.999f);
+        }
+    }
+    EXPECT_EQ(probes, 4 * kPoses);
+    EXPECT_EQ(missed, 0) << "of " << probes << " probes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Grounds, WheelProbeCoverage, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Mesh" : "Box"; });

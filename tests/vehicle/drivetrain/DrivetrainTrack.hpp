@@ -4,21 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <tuple>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Physics.hpp"
-#include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
-#include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
-#include "vehicle/Settings/ZEVO_Settings.hpp"
+#include "tests/support/EngineReset.hpp"
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
 #include "vehicle/Vehicle/ZEVO_Axles.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
@@ -62,13 +56,8 @@ protected:
     void TearDown() override { Stop(); }
 
     void Start() {
-        rw::Log::SetQuiet(true);
-        rw::Assets::Clear();
-        rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
-        ZEVO_GroundMaterials::ResetInstance();
-        ZEVO_RuntimeSettings::Clear();
-        engine = std::make_unique<rw::Engine>(rw::EngineConfig{.headless = true, .frameLength = 0.02f});
-        engine->AddSubsystem(std::make_unique<rw::PhysicsWorld>());
+        rwtest::ResetEngineState();
+        engine = rwtest::MakeStepEngine();
     }
     void Stop() {
         car = nullptr;
@@ -77,15 +66,9 @@ protected:
 
     // Builds the test track scene; the car is the scene's only vehicle.
     void LoadTrack(const char* scene = "test_track") {
-        auto path = rw::Assets::PathOf(scene);
-        ASSERT_TRUE(path) << scene;
-        std::ifstream in(*path);
-        const auto j = nlohmann::json::parse(in);
-        for (const auto& d : j["objects"]) {
-            rw::LoadContext ctx(path->string());
-            rw::BuildObject(d, ctx, nullptr);
-            EXPECT_EQ(ctx.warnings(), 0) << "while loading " << d.value("name", "?");
-        }
+        ASSERT_TRUE(rwtest::BuildSceneObjects(scene, {}, [](const std::string& name, int warnings) {
+            EXPECT_EQ(warnings, 0) << "while loading " << name;
+        })) << scene;
         car = rw::FindObjectOfType<ZEVO_CarController>();
         ASSERT_NE(car, nullptr);
     }
