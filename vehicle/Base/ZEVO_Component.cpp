@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "vehicle/Customization/ZEVO_Customizer.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Manager/ZEVO_Singleton.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
@@ -125,6 +126,9 @@ void ZEVO_Component::Register(ZEVO_CarController* carController, IZEVO_Component
         carController->OtherAddonsManager(registry);
     } else if (auto* ai = dynamic_cast<ZEVO_AI*>(component)) {
         RegisterAddon<ZEVO_AI>(carController, ai, &ZEVO_OtherAddons::AI);
+    } else if (auto* customizer = dynamic_cast<ZEVO_Customizer*>(component)) {
+        // customizer
+        carController->Customizer(customizer);
     }
 }
 
@@ -138,6 +142,8 @@ void ZEVO_Component::CheckOnEnableDisable() {
     else if (auto* ai = dynamic_cast<ZEVO_AI*>(this)) ai->Reload();
     else if (auto* input = dynamic_cast<ZEVO_Input*>(this)) input->ResetInputs();
     else if (auto* damage = dynamic_cast<ZEVO_Damage*>(this)) damage->Reload();
+    // customizer
+    else if (auto* customizer = dynamic_cast<ZEVO_Customizer*>(this)) customizer->Reload();
     // The other reloading modules (aerodynamics, audio, lamps and lights,
     // limiter, nitrous, recorder, stability, dashboard, customizer, wheel blur,
     // fuel tank, body tilt, level of detail) get their rows when they arrive.

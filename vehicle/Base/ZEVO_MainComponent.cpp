@@ -2,6 +2,7 @@
 
 #include "engine/physics/Physics.hpp"
 #include "vehicle/Base/ZEVO_GetBounds.hpp"
+#include "vehicle/Customization/ZEVO_Customizer.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
@@ -56,6 +57,8 @@ ZEVO_Damage* ZEVO_MainComponent::Damage() { return FindDirect(damage_); }
 void ZEVO_MainComponent::Damage(ZEVO_Damage* value) { damage_ = value; }
 ZEVO_OtherAddons* ZEVO_MainComponent::OtherAddonsManager() { return FindDirect(otherAddonsManager_); }
 void ZEVO_MainComponent::OtherAddonsManager(ZEVO_OtherAddons* value) { otherAddonsManager_ = value; }
+ZEVO_Customizer* ZEVO_MainComponent::Customizer() { return FindDirect(customizer_); }
+void ZEVO_MainComponent::Customizer(ZEVO_Customizer* value) { customizer_ = value; }
 
 const std::vector<rw::Ref<ZEVO_Differential>>& ZEVO_MainComponent::Differentials() {
     if (!differentialsSearched_) UpdateDifferentials();

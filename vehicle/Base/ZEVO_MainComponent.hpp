@@ -89,8 +89,8 @@ public:
     template <class T = ZEVO_Stability> void Stability(T* value) { stability_ = value; }
     template <class T = ZEVO_Particles> T* Particles() { return FindDirect<T>(particles_); }
     template <class T = ZEVO_Particles> void Particles(T* value) { particles_ = value; }
-    template <class T = ZEVO_Customizer> T* Customizer() { return FindDirect<T>(customizer_); }
-    template <class T = ZEVO_Customizer> void Customizer(T* value) { customizer_ = value; }
+    ZEVO_Customizer* Customizer();
+    void Customizer(ZEVO_Customizer* value);
     template <class T = ZEVO_Lod> T* LOD() { return FindDirect<T>(lod_); }
     template <class T = ZEVO_Lod> void LOD(T* value) { lod_ = value; }
 
