@@ -18,6 +18,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "game/FixCultureRuntime.hpp"
 
 namespace {
 
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
         engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
         engine.AddSubsystem(std::make_unique<rw::UISystem>());
         roadwend::ConnectPlatformEvents();
+        FixCultureRuntime::FixCulture();
         if (!rw::SceneManager::LoadScene(opts.scene)) {
             code = 2;
         } else {

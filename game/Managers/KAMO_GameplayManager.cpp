@@ -30,6 +30,7 @@ RW_REGISTER(KAMO_GameplayManager, t) {
     t.Method("SaveMoneyInterval", &KAMO_GameplayManager::SaveMoneyInterval);
     t.Method("SpawnPlayer", &KAMO_GameplayManager::SpawnPlayer);
     t.Method("PayFineToBeFree", &KAMO_GameplayManager::PayFineToBeFree);
+    t.Method("StartMission", &KAMO_GameplayManager::StartMission);
 }
 RW_REGISTER(KAMO_SpawnPoint, t) {}
 
