@@ -1,6 +1,8 @@
 #include "game/Save/KAMO_SaveData.hpp"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/Assets.hpp"
 #include "engine/core/Log.hpp"
@@ -37,6 +39,16 @@ std::string KAMO_ValidUtf8(std::string_view s) {
     return out;
 }
 
+namespace {
+// The float as the double with the fewest digits that reads back to it (0.65, not 0.649999976).
+double Shortest(float f) {
+    if (!std::isfinite(f)) return 0.0;
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, f);
+    return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+}  // namespace
+
 nlohmann::ordered_json KAMO_SaveData::ToJson() const {
     nlohmann::ordered_json j;
     j["playerName"] = KAMO_ValidUtf8(playerName);
@@ -44,8 +56,8 @@ nlohmann::ordered_json KAMO_SaveData::ToJson() const {
     j["selectedVehicle"] = selectedVehicle;
     j["selectedScene"] = selectedScene;
     j["ownedVehicles"] = ownedVehicles;
-    j["audioVolume"] = audioVolume;
-    j["musicVolume"] = musicVolume;
+    j["audioVolume"] = Shortest(audioVolume);
+    j["musicVolume"] = Shortest(musicVolume);
     j["imageEffects"] = imageEffects;
     j["shadows"] = shadows;
     j["firstGameplay"] = firstGameplay;
