@@ -2,6 +2,7 @@
 // texts and rewards, the time limit, and the driving score paid as money.
 #include <vector>
 
+#include "control/Camera/ZEVO_Camera.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "game/Base/AKAMO_Mission.hpp"
@@ -82,6 +83,10 @@ TEST_F(Gameplay, TheCountdownHoldsTheCarThenGivesControlAtStarted) {
     Seconds(0.4f);
     EXPECT_EQ(gm->gameState, KAMO_GameStates::GameState::Started);
     EXPECT_TRUE(car->canControl);
+    // The vehicle camera frames the car it got when the car was announced (before its meshes were built).
+    auto* camera = rw::FindObjectOfType<ZEVO_Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_GT(camera->TPSDistance, 4.0f);
     EXPECT_EQ(states, (std::vector<KAMO_GameStates::GameState>{KAMO_GameStates::GameState::Countdown,
                                                                KAMO_GameStates::GameState::Started}));
     KAMO_Events::OnGameStateChanged.UnsubscribeOwner(this);
