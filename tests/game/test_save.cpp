@@ -111,17 +111,19 @@ TEST_F(Save, LockingRemovesTheIndexWhereverItStands) {
 TEST_F(Save, AnInvalidSaveKeepsTheProfileInMemoryAndIsSetAside) {
     KAMO::SetPlayerName("Kept");
     KAMO::ChangeMoney(1);
-    const char* bad[] = {"{\"playerName\": \"X\", ", "[1, 2, 3]", "null", "\"text\""};
-    for (const char* text : bad) {
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    const std::string bad[] = {"{\"playerName\": \"X\", ", "[1, 2, 3]", "null", "\"text\"", deep};
+    int keptAside = 0;
+    for (const std::string& text : bad) {
         WriteSave(text);
         rw::LogCapture log;
-        EXPECT_EQ(KAMO::GetPlayerName(), "Kept") << text;
-        EXPECT_EQ(KAMO::GetMoney(), 10001) << text;
-        EXPECT_TRUE(log.Contains("not a JSON object", rw::LogLevel::Warning)) << text;
-        bool setAside = false;
+        EXPECT_EQ(KAMO::GetPlayerName(), "Kept") << text.substr(0, 20);
+        EXPECT_EQ(KAMO::GetMoney(), 10001) << text.substr(0, 20);
+        EXPECT_TRUE(log.Contains("not a JSON object", rw::LogLevel::Warning)) << text.substr(0, 20);
+        int setAside = 0;
         for (const auto& e : std::filesystem::directory_iterator(rw::DataDir::Get()))
-            setAside = setAside || e.path().filename().string().starts_with("KAMO_SaveData.json.unreadable");
-        EXPECT_TRUE(setAside) << text;
+            setAside += e.path().filename().string().starts_with("KAMO_SaveData.json.unreadable") ? 1 : 0;
+        EXPECT_EQ(setAside, ++keptAside) << text.substr(0, 20);
     }
 }
 
