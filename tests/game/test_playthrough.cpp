@@ -3,7 +3,6 @@
 // scripts press controls of the scripted device and click the UI.
 #include <fstream>
 #include <sstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -41,11 +40,15 @@ protected:
         ::testing::internal::CaptureStdout();
         const int code = RunDriveScript(options);
         const std::string out = ::testing::internal::GetCapturedStdout();
-        const std::regex re(R"(t=\s*([0-9.]+) s.*state=(\w+)\s+money=(-?\d+))");
         std::istringstream in(out);
         for (std::string l; std::getline(in, l);) {
-            std::smatch m;
-            if (std::regex_search(l, m, re)) lines.push_back({std::stof(m[1]), m[2], std::stoi(m[3])});
+            const size_t state = l.find("state="), money = l.find("money=");
+            if (!l.starts_with("t=") || state == std::string::npos || money == std::string::npos) continue;
+            Line line;
+            line.t = std::stof(l.substr(2));
+            line.state = l.substr(state + 6, l.find(' ', state) - state - 6);
+            line.money = std::stoi(l.substr(money + 6));
+            lines.push_back(line);
         }
         return code;
     }
