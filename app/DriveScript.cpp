@@ -10,7 +10,14 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Reflect.hpp"
+#include "engine/input/InputScript.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "game/Base/AKAMO_Mission.hpp"
+#include "game/Base/KAMO.hpp"
+#include "game/Managers/KAMO_GameplayManager.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
@@ -29,11 +36,18 @@ public:
     rw::Ref<ZEVO_CarController> car;
     ZEVO_InputsRef record;  // null: no input module
     float startTime = 0.0f;
+    bool giveControl = true;   // false where the game gives and takes control
+    bool keysRunning = true;   // false until the script's "drive" step
 
     void Begin(ZEVO_CarController& c) {
         car = &c;
-        c.canControl = true;
+        if (giveControl) c.canControl = true;
         if (c.Inputs()) record = ZEVO_NewInputs();
+    }
+
+    // The key in force now (the zero key while the keys have not started).
+    DriveScriptKey Current() const {
+        return keysRunning ? script->At(rw::Time::time() - startTime) : DriveScriptKey{};
     }
 
     // Runs before the input module's frame (lower execution order). The module
@@ -43,7 +57,7 @@ public:
         if (!record || !script) return;
         if (ZEVO_CarController* c = car.Get())
             if (ZEVO_Input* input = c->Inputs(); input && input->inputs != record) input->OverrideInputs(record);
-        const DriveScriptKey k = script->At(rw::Time::time() - startTime);
+        const DriveScriptKey k = Current();
         record->throttleInput = k.throttle;
         record->brakeInput = k.brake;
         record->steerInput = k.steer;
@@ -55,8 +69,8 @@ public:
     void OnPhysicsStep() override {
         ZEVO_CarController* c = car.Get();
         if (!c || !script || record) return;
-        const DriveScriptKey k = script->At(rw::Time::time() - startTime);
-        c->canControl = true;
+        const DriveScriptKey k = Current();
+        if (giveControl) c->canControl = true;
         c->throttleInput_P = k.throttle;
         c->brakeInput_P = k.brake;
         c->steerInput_P = k.steer;
@@ -129,8 +143,78 @@ std::optional<DriveScript> LoadDriveScript(const std::string& path, std::string&
         }
         s.keys.push_back(k);
     }
+    if (j.contains("steps") && !LoadDriveScriptSteps(j, path, s, error)) return std::nullopt;
     if (s.duration <= 0.0f) s.duration = s.keys.back().time;
     return s;
+}
+
+bool LoadDriveScriptSteps(const nlohmann::json& j, const std::string& path, DriveScript& script, std::string& error) {
+    const auto& steps = j["steps"];
+    if (!steps.is_array()) {
+        error = path + ": key 'steps': expected an array of steps";
+        return false;
+    }
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const auto& sj = steps[i];
+        const std::string where = path + ": key 'steps[" + std::to_string(i) + "]";
+        auto seconds = [&](const char* key, float def, float& out) {
+            out = def;
+            if (!sj.contains(key)) return true;
+            const auto& v = sj[key];
+            if (!v.is_number() || !(v.get<double>() >= 0.0) || v.get<double>() > 1e6) {
+                error = where + "." + key + "': expected a number of seconds (0 or more)";
+                return false;
+            }
+            out = v.get<float>();
+            return true;
+        };
+        auto text = [&](const char* key, std::string& out) {
+            if (!sj[key].is_string() || sj[key].get<std::string>().empty()) {
+                error = where + "." + key + "': expected a non-empty string";
+                return false;
+            }
+            out = sj[key].get<std::string>();
+            return true;
+        };
+        if (!sj.is_object()) {
+            error = where + "': expected an object";
+            return false;
+        }
+        DriveScriptStep step;
+        if (sj.contains("waitState")) {
+            step.kind = DriveScriptStep::Kind::WaitState;
+            if (!text("waitState", step.target)) return false;
+            bool known = false;
+            for (auto name : rw::EnumNames<KAMO_GameStates::GameState>::names) known = known || name == step.target;
+            if (!known) {
+                error = where + ".waitState': expected one of Stopped, Countdown, Paused, Started";
+                return false;
+            }
+            if (!seconds("timeout", 30.0f, step.seconds)) return false;
+        } else if (sj.contains("wait")) {
+            step.kind = DriveScriptStep::Kind::Wait;
+            if (!seconds("wait", 0.0f, step.seconds)) return false;
+        } else if (sj.contains("press")) {
+            step.kind = DriveScriptStep::Kind::Press;
+            if (!text("press", step.target)) return false;
+            if (step.target.front() != '<' || step.target.find(">/") == std::string::npos) {
+                error = where + ".press': expected a control path such as \"<Keyboard>/r\" or \"<Gamepad>/buttonSouth\"";
+                return false;
+            }
+            if (!seconds("hold", 0.0f, step.seconds)) return false;
+        } else if (sj.contains("click")) {
+            step.kind = DriveScriptStep::Kind::Click;
+            if (!text("click", step.target)) return false;
+        } else if (sj.contains("drive")) {
+            step.kind = DriveScriptStep::Kind::Drive;
+            script.hasDriveStep = true;
+        } else {
+            error = where + "': expected one of the keys waitState, wait, press, click, drive";
+            return false;
+        }
+        script.steps.push_back(std::move(step));
+    }
+    return true;
 }
 
 std::string DriveReportLine(float time, ZEVO_CarController& car) {
@@ -143,6 +227,101 @@ std::string DriveReportLine(float time, ZEVO_CarController& car) {
                   car.speed, car.engineRPM, gear.c_str(), p.x, p.y, p.z);
     return buf;
 }
+
+std::string DriveGameReport() {
+    KAMO_GameplayManager* gm = KAMO_GameplayManager::Instance();
+    if (!gm) return "";
+    AKAMO_Mission* mission = gm->currentMission.Get();
+    return "  state=" + std::string(KAMO_GameStates::Name(gm->gameState)) + "  money=" + std::to_string(KAMO::GetMoney()) +
+           "  mission=" + (mission ? mission->name() : std::string("-"));
+}
+
+namespace {
+
+// The object at a path of names from a root of the scene ("HUD/Pause Button").
+rw::SceneObject* FindByPath(const std::string& path) {
+    const size_t slash = path.find('/');
+    const std::string first = path.substr(0, slash);
+    for (const auto& root : rw::TheWorld().roots()) {
+        if (root->IsDestroyPending() || root->name() != first) continue;
+        if (slash == std::string::npos) return root.get();
+        if (rw::Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->object();
+    }
+    return nullptr;
+}
+
+// Runs a script's steps, one after the other, between frames.
+class StepRunner {
+public:
+    StepRunner(const DriveScript& script, DriveScriptPlayer& player) : script_(script), player_(player) {}
+
+    bool done() const { return next_ >= script_.steps.size(); }
+    size_t finished() const { return next_; }
+
+    // Advances as far as the steps allow now; false with an error on stderr when a step fails.
+    bool Advance() {
+        while (!done()) {
+            const DriveScriptStep& step = script_.steps[next_];
+            const double now = rw::Time::time();
+            if (!begun_) {
+                begun_ = true;
+                stepStart_ = now;
+            }
+            using Kind = DriveScriptStep::Kind;
+            switch (step.kind) {
+                case Kind::WaitState: {
+                    KAMO_GameplayManager* gm = KAMO_GameplayManager::Instance();
+                    if (!gm) return Fail("waits for a game state, but the scene has no gameplay manager");
+                    if (KAMO_GameStates::Name(gm->gameState) != step.target) {
+                        if (now - stepStart_ > step.seconds) return Fail("the game state " + step.target + " did not come");
+                        return true;
+                    }
+                    break;
+                }
+                case Kind::Wait:
+                    if (now - stepStart_ < step.seconds - 1e-6) return true;
+                    break;
+                case Kind::Press: {
+                    auto* input = rw::Engine::Get().GetSubsystem<rw::InputSystem>();
+                    if (!input) return Fail("presses a control, but the engine has no input system");
+                    rw::InputScript press;
+                    press.Press(0.0, step.target, step.seconds);
+                    input->PlayScript(std::move(press));
+                    break;
+                }
+                case Kind::Click: {
+                    rw::SceneObject* o = FindByPath(step.target);
+                    rw::RectTransform* rect = o ? o->GetComponent<rw::RectTransform>() : nullptr;
+                    if (!rect) return Fail("no UI element at " + step.target);
+                    const glm::vec2 at = rect->screenRect().center();
+                    rw::EventSystem::PointerDown(rw::EventSystem::kMouse, at);
+                    rw::EventSystem::PointerUp(rw::EventSystem::kMouse, at);
+                    break;
+                }
+                case Kind::Drive:
+                    player_.startTime = rw::Time::time();
+                    player_.keysRunning = true;
+                    break;
+            }
+            ++next_;
+            begun_ = false;
+        }
+        return true;
+    }
+
+private:
+    bool Fail(const std::string& what) {
+        std::fprintf(stderr, "roadwend: --input-script: step %zu %s\n", next_ + 1, what.c_str());
+        return false;
+    }
+    const DriveScript& script_;
+    DriveScriptPlayer& player_;
+    size_t next_ = 0;
+    bool begun_ = false;
+    double stepStart_ = 0.0;
+};
+
+}  // namespace
 
 int RunDriveScript(const DriveScriptOptions& options) {
     std::string error;
@@ -170,13 +349,17 @@ int RunDriveScript(const DriveScriptOptions& options) {
     auto* player = car->object().AddComponent<DriveScriptPlayer>();
     player->script = std::make_shared<const DriveScript>(*script);
     player->startTime = rw::Time::time();
+    player->giveControl = KAMO_GameplayManager::Instance() == nullptr;
+    player->keysRunning = !script->hasDriveStep;
     player->Begin(*car);
+    StepRunner steps(*player->script, *player);
 
     const double length = options.seconds ? *options.seconds : script->duration;
     const double start = rw::Time::time();
     double nextReport = 1.0;
-    if (options.report) std::printf("%s\n", DriveReportLine(0.0f, *car).c_str());
+    if (options.report) std::printf("%s%s\n", DriveReportLine(0.0f, *car).c_str(), DriveGameReport().c_str());
     while (rw::Time::time() - start < length - 1e-9 && !engine.quitRequested()) {
+        if (!steps.Advance()) return 2;
         engine.RunFrames(1);
         car = player->car.Get();
         if (!car) {
@@ -185,10 +368,16 @@ int RunDriveScript(const DriveScriptOptions& options) {
         }
         const double t = rw::Time::time() - start;
         if (options.report && t + 1e-6 >= nextReport) {
-            std::printf("%s\n", DriveReportLine(static_cast<float>(nextReport), *car).c_str());
+            std::printf("%s%s\n", DriveReportLine(static_cast<float>(nextReport), *car).c_str(), DriveGameReport().c_str());
             std::fflush(stdout);
             nextReport += 1.0;
         }
+    }
+    if (!steps.Advance()) return 2;
+    if (!steps.done()) {
+        std::fprintf(stderr, "roadwend: --input-script: the run ended after %zu of %zu steps\n", steps.finished(),
+                     player->script->steps.size());
+        return 2;
     }
     return 0;
 }

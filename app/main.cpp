@@ -19,6 +19,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "game/FixCultureRuntime.hpp"
 
 namespace {
 
@@ -32,6 +33,7 @@ constexpr const char* kUsage =
     "  --screenshot FILE save a PNG of the last frame (needs a window)\n"
     "  --input-script F  drive the player vehicle from a script of timed inputs\n"
     "  --report          with --input-script: print time, speed, rpm, gear and position each second\n"
+    "                    (and, in a gameplay scene, the game state, money and current mission)\n"
     "  --help            show this text\n";
 
 struct Options {
@@ -154,6 +156,7 @@ int main(int argc, char** argv) {
         engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
         engine.AddSubsystem(std::make_unique<rw::UISystem>());
         roadwend::ConnectPlatformEvents();
+        FixCultureRuntime::FixCulture();
         if (!rw::SceneManager::LoadScene(opts.scene)) {
             code = 2;
         } else {

@@ -301,17 +301,29 @@ rw::RoutineHandle ZEVO_Camera::AutoFocus(float duration) {
 
 rw::RoutineHandle ZEVO_Camera::AutoFocus(rw::Transform* target, float duration) {
     if (!target) return {};
-    const float m = ZEVO_GetBounds::MaxBoundsExtent(*target);
-    return StartRoutine(AutoFocusRoutine(m, duration));
+    rw::Ref<rw::SceneObject> body = &target->object();
+    return StartRoutine(AutoFocusRoutine(
+        [body] { return body ? ZEVO_GetBounds::MaxBoundsExtent(body->transform()) : 0.0f; }, duration));
 }
 
 rw::RoutineHandle ZEVO_Camera::AutoFocus(rw::Transform* t1, rw::Transform* t2, float duration) {
     if (!t1 || !t2) return {};
-    const float m = ZEVO_GetBounds::MaxBoundsExtent(*t1) + ZEVO_GetBounds::MaxBoundsExtent(*t2);
-    return StartRoutine(AutoFocusRoutine(m, duration));
+    rw::Ref<rw::SceneObject> a = &t1->object(), b = &t2->object();
+    return StartRoutine(AutoFocusRoutine(
+        [a, b] {
+            return (a ? ZEVO_GetBounds::MaxBoundsExtent(a->transform()) : 0.0f) +
+                   (b ? ZEVO_GetBounds::MaxBoundsExtent(b->transform()) : 0.0f);
+        },
+        duration));
 }
 
-rw::Routine ZEVO_Camera::AutoFocusRoutine(float m, float duration) {
+rw::Routine ZEVO_Camera::AutoFocusRoutine(std::function<float()> measure, float duration) {
+    float m = measure();
+    if (m <= 0.0f) {
+        // A vehicle announced before its children were created has no meshes yet.
+        co_await rw::NextFrame();
+        m = measure();
+    }
     // A target without renderers has no size: the authored distance and height stay.
     if (!(m > 0.0f)) co_return;
     const float startDistance = TPSDistance;

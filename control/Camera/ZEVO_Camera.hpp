@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -201,7 +202,9 @@ private:
     bool TrailerHandOver();
     rw::Transform* ConnectedTrailerTransform();
     glm::vec3 TrailerCenter();
-    rw::Routine AutoFocusRoutine(float m, float duration);
+    // Eases the distance and height to fit the bodies' largest extent; a body
+    // whose meshes are not built yet (extent 0) is measured again a frame later.
+    rw::Routine AutoFocusRoutine(std::function<float()> measure, float duration);
     void ParentRig(rw::Transform* parent);
     ZEVO_CarController* Vehicle() const;
 

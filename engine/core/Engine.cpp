@@ -35,6 +35,7 @@ World::~World() { Shutdown(); }
 
 void World::Shutdown() {
     // Destroy everything, persistent objects and children's hooks included.
+    ++tearingDown_;
     for (int guard = 0; guard < 8 && !roots_.empty(); ++guard) {
         for (auto& r : std::vector<std::shared_ptr<SceneObject>>(roots_)) Destroy(r.get(), 0);
         FlushDestroyed();
@@ -43,6 +44,7 @@ void World::Shutdown() {
         if (e.handle && !e.running) e.handle.destroy();
     routines_.clear();
     invokes_.clear();
+    --tearingDown_;
 }
 
 SceneObject* World::CreateObject(std::string name, Transform* parent) {
@@ -335,10 +337,12 @@ void World::FlushDestroyed() {
 }
 
 void World::DestroyNonPersistent() {
+    ++tearingDown_;
     for (auto& r : std::vector<std::shared_ptr<SceneObject>>(roots_))
         if (!r->persistent_) Destroy(r.get(), 0);
     // Delayed destructions of the old scene's objects go with them.
     FlushDestroyed();
+    --tearingDown_;
 }
 
 // ---------------------------------------------------------------------------

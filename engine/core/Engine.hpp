@@ -73,6 +73,9 @@ public:
     // Destroy every object, persistent ones too (engine shut-down).
     void Shutdown();
     size_t componentCount() const { return components_.size(); }
+    // True while a scene's objects (or every object) are being destroyed; lazy
+    // getters create nothing then, so no object leaks into the next scene.
+    bool tearingDown() const { return tearingDown_ > 0; }
 
     // --- used by SceneObject / Component ---
     void AttachRoot(std::shared_ptr<SceneObject> o);
@@ -113,6 +116,7 @@ private:
     void BeginWait(WaitState& w);
 
     std::vector<std::shared_ptr<SceneObject>> roots_;
+    int tearingDown_ = 0;
     std::vector<Component*> components_;  // sorted by (execution order, sequence)
     std::vector<Component*> snapshot_;
     // Per hook: components_ less those known not to override it (same order).

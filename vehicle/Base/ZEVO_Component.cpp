@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "vehicle/Customization/ZEVO_Customizer.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Manager/ZEVO_Singleton.hpp"
 #include "vehicle/Settings/ZEVO_ChangableWheels.hpp"

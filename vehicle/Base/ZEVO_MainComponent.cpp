@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.hpp"
 #include "vehicle/Audio/ZEVO_Audio.hpp"
 #include "vehicle/Base/ZEVO_GetBounds.hpp"
+#include "vehicle/Customization/ZEVO_Customizer.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Others/ZEVO_Particles.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
@@ -72,6 +73,8 @@ ZEVO_Stability* ZEVO_MainComponent::Stability() { return FindDirect(stability_);
 void ZEVO_MainComponent::Stability(ZEVO_Stability* value) { stability_ = value; }
 ZEVO_Lod* ZEVO_MainComponent::LOD() { return FindDirect(lod_); }
 void ZEVO_MainComponent::LOD(ZEVO_Lod* value) { lod_ = value; }
+ZEVO_Customizer* ZEVO_MainComponent::Customizer() { return FindDirect(customizer_); }
+void ZEVO_MainComponent::Customizer(ZEVO_Customizer* value) { customizer_ = value; }
 ZEVO_Audio* ZEVO_MainComponent::Audio() { return FindDirect(audio_); }
 void ZEVO_MainComponent::Audio(ZEVO_Audio* value) { audio_ = value; }
 
@@ -189,6 +192,7 @@ void ZEVO_MainComponent::GetAllComponents() {
     AeroDynamics();
     Stability();
     LOD();
+    Customizer();
     Inputs();
     Stability();
     Damage();

@@ -37,6 +37,7 @@ class ZEVO_Particles;
 class ZEVO_AeroDynamics;
 class ZEVO_Stability;
 class ZEVO_Lod;
+class ZEVO_Customizer;
 
 class ZEVO_MainComponent : public rw::Component {
     RW_TYPE(ZEVO_MainComponent, rw::Component)
@@ -85,6 +86,8 @@ public:
     void Stability(ZEVO_Stability* value);
     ZEVO_Lod* LOD();
     void LOD(ZEVO_Lod* value);
+    ZEVO_Customizer* Customizer();
+    void Customizer(ZEVO_Customizer* value);
 
 
     // --- modules anywhere below the root, inactive ones included ---
@@ -154,6 +157,7 @@ private:
     rw::Ref<ZEVO_AeroDynamics> aeroDynamics_;
     rw::Ref<ZEVO_Stability> stability_;
     rw::Ref<ZEVO_Lod> lod_;
+    rw::Ref<ZEVO_Customizer> customizer_;
     std::vector<rw::Ref<ZEVO_WheelCollider>> allWheelColliders_;
     rw::Ref<rw::SceneObject> centerPosition_;
 };

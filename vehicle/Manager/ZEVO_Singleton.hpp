@@ -18,6 +18,8 @@ public:
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         if (T* cached = instance_.Get(); cached && !cached->IsDestroyPending()) return cached;
         if (!rw::MainThread::IsMainThread() || !rw::Engine::Exists()) return nullptr;
+        // A scene being torn down gets no new manager (it would leak into the next scene).
+        if (rw::TheWorld().tearingDown()) return nullptr;
         T* found = rw::FindObjectOfType<T>();
         if (!found) {
             // Built inactive so that the new manager is the instance before its

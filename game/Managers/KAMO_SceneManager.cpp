@@ -1,0 +1,64 @@
+#include "game/Managers/KAMO_SceneManager.hpp"
+
+#include <cmath>
+
+#include "control/Camera/ZEVO_Camera.hpp"
+#include "engine/audio/AudioListener.hpp"
+#include "engine/render/Components.hpp"
+#include "game/Managers/KAMO_GameplayManager.hpp"
+#include "game/Managers/KAMO_SpawnPoint.hpp"
+#include "vehicle/Manager/ZEVO_SceneManager.hpp"
+
+RW_REGISTER(KAMO_SceneManager, t) { t.Field("levelType", &KAMO_SceneManager::levelType); }
+
+namespace {
+template <class T>
+T* Lazy(rw::Ref<T>& cache) {
+    if (T* t = cache.Get(); t && !t->IsDestroyPending()) return t;
+    T* found = rw::FindObjectOfType<T>();
+    cache = found;
+    return found;
+}
+}  // namespace
+
+KAMO_GameplayManager* KAMO_SceneManager::GameplayManager() { return Lazy(gameplayManager); }
+ZEVO_SceneManager* KAMO_SceneManager::ZEVOSceneManager() { return Lazy(zevoSceneManager); }
+ZEVO_Camera* KAMO_SceneManager::ZEVOCamera() { return Lazy(zevoCamera); }
+
+void KAMO_SceneManager::OnCreated() {
+    // The managers of the other level type are found on first use.
+    if (levelType == LevelType::Gameplay) {
+        GameplayManager();
+        ZEVOSceneManager();
+        ZEVOCamera();
+    } else {
+        ZEVOSceneManager();
+    }
+}
+
+std::optional<std::vector<std::string>> KAMO_SceneManager::CheckErrors() {
+    std::vector<std::string> errors = CheckMisconfigurations();
+    if (errors.empty()) return std::nullopt;
+    return errors;
+}
+
+std::vector<std::string> KAMO_SceneManager::CheckMisconfigurations() {
+    std::vector<std::string> errors;
+    if (levelType == LevelType::Gameplay) {
+        if (KAMO_GameplayManager* gm = GameplayManager()) {
+            KAMO_SpawnPoint* spawn = gm->spawnPoint.Get();
+            if (!spawn) {
+                errors.emplace_back("Missing 'Spawn Point' on Gameplay Manager!");
+            } else if (glm::length(spawn->transform().position() - glm::vec3(0.0f, 1.5f, 15.0f)) < 0.00001f) {
+                errors.emplace_back("Position of the 'Spawn Point' on Gameplay Manager is default!");
+            }
+        }
+    }
+    int cameras = 0;
+    for (rw::Camera* cam : rw::FindObjectsOfType<rw::Camera>(true))
+        if (!cam->GetComponentInParent<ZEVO_Camera>(true)) ++cameras;
+    if (cameras > 1) errors.emplace_back("Multiple cameras found in the scene, be sure to delete other cameras!");
+    if (rw::FindObjectsOfType<rw::AudioListener>(true).size() > 1)
+        errors.emplace_back("Multiple audiolisteners found in the scene, be sure to delete other audiolisteners!");
+    return errors;
+}
