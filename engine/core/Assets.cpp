@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 
@@ -103,21 +104,7 @@ std::shared_ptr<Asset> LoadAssetJson(const std::string& name, const Json& j, con
     return asset;
 }
 
-std::optional<Json> ParseFile(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        if (error) *error = path.string() + ": not valid JSON (" + e.what() + ")";
-        return std::nullopt;
-    }
-}
+std::optional<Json> ParseFile(const std::filesystem::path& path, std::string* error) { return ReadJsonFile(path, error); }
 }  // namespace
 
 void Assets::SetRoot(std::filesystem::path root) {
@@ -182,14 +169,13 @@ std::shared_ptr<Asset> Assets::GetAs(std::string_view nameView, const TypeInfo& 
 }
 
 std::shared_ptr<Asset> Assets::AddFromJson(std::string name, std::string_view text) {
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        Log::Error("<memory:" + name + ">: not valid JSON (" + e.what() + ")");
+    std::string why;
+    auto j = ParseJson(text, &why);
+    if (!j) {
+        Log::Error("<memory:" + name + ">: " + why);
         return nullptr;
     }
-    auto asset = LoadAssetJson(name, j, "<memory:" + name + ">");
+    auto asset = LoadAssetJson(name, *j, "<memory:" + name + ">");
     if (asset) Add(std::move(name), asset);
     return asset;
 }
@@ -271,7 +257,7 @@ void ApplyObjectKeys(SceneObject& obj, const Json& desc, LoadContext& ctx, int d
     if (desc.contains("layer")) {
         ctx.Push("layer");
         const Json& l = desc["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) obj.SetLayer(l.get<int>());
+        if (int n = -1; l.is_number_integer() && detail::IntegerOf(l, n) && n >= 0 && n < 32) obj.SetLayer(n);
         else if (l.is_string()) obj.SetLayer(Layers::Define(l.get<std::string>()));
         else ctx.Expected("a layer number 0-31 or a layer name", l);
         ctx.Pop();
