@@ -1,5 +1,6 @@
 #include "engine/core/Assets.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -244,6 +245,13 @@ Resolver TreeResolver(SceneObject* root) {
 
 std::shared_ptr<SceneObject> BuildDetached(const Json& desc, LoadContext& ctx, SceneObject* parent, int depth);
 
+// Templates being built on this thread, outermost first: one that includes itself
+// (even through others, even twice per level) would otherwise multiply without end.
+std::vector<std::string>& TemplatesBeingBuilt() {
+    thread_local std::vector<std::string> names;
+    return names;
+}
+
 void ApplyObjectKeys(SceneObject& obj, const Json& desc, LoadContext& ctx, int depth) {
     auto str = [&](const char* key, auto setter) {
         if (!desc.contains(key)) return;
@@ -354,12 +362,17 @@ std::shared_ptr<SceneObject> BuildDetached(const Json& desc, LoadContext& ctx, S
     if (desc.contains("template")) {
         ctx.Push("template");
         std::string name;
+        auto& building = TemplatesBeingBuilt();
         if (ReadValue(desc["template"], name, ctx)) {
-            if (auto tmpl = Assets::Get<ObjectTemplate>(name)) {
+            if (std::find(building.begin(), building.end(), name) != building.end()) {
+                ctx.Warn("template \"" + name + "\" includes itself; an empty object stands in");
+            } else if (auto tmpl = Assets::Get<ObjectTemplate>(name)) {
                 auto path = Assets::PathOf(name);
                 LoadContext inner(path ? path->string() : "<template " + name + ">");
                 inner.externals = ctx.externals;
+                building.push_back(name);
                 obj = BuildDetached(tmpl->root, inner, nullptr, depth + 1);
+                building.pop_back();
                 if (obj) ResolveRefs(inner, TreeResolver(obj.get()));
             } else {
                 ctx.Warn("template \"" + name + "\" not found; an empty object stands in");
@@ -404,7 +417,9 @@ SceneObject* BuildObject(const Json& desc, LoadContext& ctx, Transform* parent) 
 SceneObject* Instantiate(const ObjectTemplate& tmpl, const SpawnOptions& opts) {
     auto path = Assets::PathOf(tmpl.assetName);
     LoadContext ctx(path ? path->string() : "<template " + tmpl.assetName + ">");
+    TemplatesBeingBuilt().push_back(tmpl.assetName);
     auto obj = BuildDetached(tmpl.root, ctx, nullptr, 0);
+    TemplatesBeingBuilt().pop_back();
     if (!obj) return nullptr;
     ResolveRefs(ctx, TreeResolver(obj.get()));
     Place(*obj, opts);

@@ -114,7 +114,7 @@ private:
 struct MeshBuilder {
     static constexpr int kMaxSubdivisions = 64;  // rounded box: 6 x 65² vertices
     static constexpr int kMinSegments = 3, kMaxSegments = 256;
-    static constexpr int kMaxCells = 512;        // grid cells along each axis
+    static constexpr int kMaxCells = 256;        // grid cells along each axis
     // Box centred on the origin.
     static std::shared_ptr<Mesh> Box(const glm::vec3& size);
     // Box with rounded edges: each face is a (subdivisions+1)² grid, so 16 gives

@@ -263,6 +263,19 @@ TEST_F(AssetTest, UnusableJsonIsAnErrorOfEveryLoaderNotACrash) {
     rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
 }
 
+TEST_F(AssetTest, ATemplateThatIncludesItselfIsBuiltOnce) {
+    // Twice per level: without a stop this would be 2^64 objects, not a stack overflow.
+    auto tmpl = std::dynamic_pointer_cast<rw::ObjectTemplate>(rw::Assets::AddFromJson(
+        "loop", R"({"type": "ObjectTemplate", "root": {"name": "Loop", "children": [{"template": "loop"}, {"template": "loop"}]}})"));
+    ASSERT_TRUE(tmpl);
+    rw::LogCapture log;
+    rw::SceneObject* root = rw::Instantiate(*tmpl);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->transform().childCount(), 2u);
+    EXPECT_EQ(root->transform().GetChild(0)->childCount(), 0u) << "the inner copies stand in empty";
+    EXPECT_TRUE(log.Contains("template \"loop\" includes itself", rw::LogLevel::Warning));
+}
+
 TEST_F(AssetTest, WarningsQuoteOnlyTheStartOfAValue) {
     // A megabyte of text and a value nested 150 deep where a number belongs.
     const std::string big(1 << 20, 'x');

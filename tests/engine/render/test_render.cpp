@@ -239,7 +239,7 @@ TEST_F(RenderTest, ProceduralCountsOutsideTheirRangeAreClampedWithAWarning) {
         {R"({"shape": "cylinder", "segments": 2147483647})", B::Cylinder(0.5f, 1, B::kMaxSegments)->vertexCount(),
          "key 'procedural.segments': a count from 3 to 256 was expected; using 256"},
         {R"({"shape": "cone", "segments": 0})", B::Cone(0.5f, 1, 3)->vertexCount(), "key 'procedural.segments'"},
-        {R"({"shape": "grid", "cells": [1e9, -5]})", (B::kMaxCells + 1) * 2u, "key 'procedural.cells': a count from 1 to 512"},
+        {R"({"shape": "grid", "cells": [1e9, -5]})", (B::kMaxCells + 1) * 2u, "key 'procedural.cells': a count from 1 to 256"},
         {R"({"shape": "grid", "cells": [3e38, 2.5]})", (B::kMaxCells + 1) * 3u, "using 2"},
         // Beyond float range the field keeps its default (10 x 10 cells).
         {R"({"shape": "grid", "cells": [-1e300, 1]})", 121, "procedural.cells': expected an array of 2 numbers"},
@@ -261,7 +261,7 @@ TEST_F(RenderTest, ProceduralCountsOutsideTheirRangeAreClampedWithAWarning) {
     rw::LogCapture log;
     EXPECT_EQ(B::Grid({1, 1}, {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})->vertexCount(),
               (B::kMaxCells + 1) * 2u);
-    EXPECT_TRUE(log.Contains("grid cells along x 2147483647 is outside 1..512; using 512", rw::LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("grid cells along x 2147483647 is outside 1..256; using 256", rw::LogLevel::Warning));
     EXPECT_EQ(B::RoundedBox({-1, 1, 1}, 0.5f, 2)->vertexCount(), 54u) << "a negative size is no crash";
 }
 
