@@ -112,6 +112,21 @@ void SweepTemporaries(const fs::path& folder) {
 
 // ---- DataDir ----------------------------------------------------------------
 
+namespace {
+// True when the folder is the data folder chosen so far or lies inside it.
+bool InDataFolder(const fs::path& folder) {
+    DataDirState& s = DirState();
+    fs::path dir;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        dir = s.dir;
+    }
+    if (dir.empty() || folder.empty()) return false;
+    const fs::path rel = folder.lexically_normal().lexically_relative(dir);
+    return !rel.empty() && *rel.begin() != "..";
+}
+} // namespace
+
 void DataDir::Set(fs::path dir) {
     {
         DataDirState& s = DirState();
@@ -184,7 +199,8 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view contents) {
             Temps().inFlight.erase(temp.string());
         }
     } done{temp};
-    SweepTemporaries(folder.empty() ? fs::path(".") : folder);
+    // Only the game's own folders are swept: elsewhere a name of this form may be another program's.
+    if (InDataFolder(folder)) SweepTemporaries(folder);
 
     auto fail = [&](const std::string& why) {
         fs::remove(temp, ec);

@@ -27,7 +27,7 @@ public:
     // folders are created. On failure the temporary file is removed, an error
     // naming the file is logged and false is returned. Temporary files that a
     // write killed half-way left behind ("<name>.tmp-<pid>-<n>") are removed on
-    // the first write into a folder and when the data folder is first used.
+    // the first write into a folder of the data folder and when it is first used.
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view contents);
     // The file's bytes; nullopt when it is missing (silently) or unreadable (logged).
     static std::optional<std::string> Read(const std::filesystem::path& path);

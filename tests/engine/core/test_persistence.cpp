@@ -279,6 +279,14 @@ TEST_F(DataFolderTest, TemporariesOfKilledWritesAreSweptOnTheNextStartOrWrite) {
         EXPECT_EQ(Slurp(folder / "notes.tmp-keep"), "mine") << "names of another form are left alone";
         EXPECT_TRUE(fs::exists(folder / "slot.json.tmp-1-"));
     }
+
+    // Outside the data folder a name of that form may be another program's: left alone.
+    const fs::path outside = dir_.string() + "-outside";
+    fs::create_directories(outside);
+    Spit(outside / ("file.tmp-" + gone + "-1"), "theirs");
+    ASSERT_TRUE(Files::WriteAtomic(outside / "mine.json", "{}"));
+    EXPECT_TRUE(fs::exists(outside / ("file.tmp-" + gone + "-1")));
+    fs::remove_all(outside);
 }
 
 TEST_F(DataFolderTest, NestedPrefsAreNeitherInflatedNorLost) {
