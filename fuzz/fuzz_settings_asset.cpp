@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rw::Json written = asset->Type().WriteFields(*asset, save);
     written["type"] = asset->Type().name;
     const std::string text = rw::DumpJson(written);
-    rw::LogCapture log;
     const auto again = rw::Assets::AddFromJson("fuzz_again", text);
     if (!again) rwfuzz::Violated("an asset's written fields do not load again");
     return 0;
