@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/input/InputScript.hpp"
@@ -94,20 +94,29 @@ DriveScriptKey DriveScript::At(float t) const {
 }
 
 std::optional<DriveScript> LoadDriveScript(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the input script";
+    std::string why;
+    const std::optional<std::string> text = rw::ReadTextFile(path, &why);
+    if (!text) {
+        error = std::move(why);
         return std::nullopt;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    return ParseDriveScript(*text, path, error);
+}
+
+std::optional<DriveScript> ParseDriveScript(std::string_view text, const std::string& path, std::string& error) {
+    std::string why;
+    const std::optional<nlohmann::json> parsed = rw::ParseJson(text, &why);
+    if (!parsed || !parsed->is_object()) {
         error = path + ": expected a JSON object with \"keys\"";
+        if (!parsed) error.append(" (").append(why).append(")");
         return std::nullopt;
     }
+    const nlohmann::json& j = *parsed;
     DriveScript s;
     if (j.contains("duration")) {
-        if (!j["duration"].is_number() || j["duration"].get<double>() < 0) {
-            error = path + ": key 'duration': expected a number of seconds (0 or more)";
+        if (!j["duration"].is_number() || !(j["duration"].get<double>() >= 0 && j["duration"].get<double>() <= kMaxDriveSeconds)) {
+            error = path + ": key 'duration': expected a number of seconds from 0 to " +
+                    std::to_string(static_cast<int>(kMaxDriveSeconds));
             return std::nullopt;
         }
         s.duration = j["duration"].get<float>();
@@ -125,14 +134,14 @@ std::optional<DriveScript> LoadDriveScript(const std::string& path, std::string&
         }
         DriveScriptKey k;
         struct F { const char* name; float* v; float lo, hi; } fields[] = {
-            {"time", &k.time, 0, 1e9f}, {"throttle", &k.throttle, 0, 1}, {"brake", &k.brake, 0, 1},
+            {"time", &k.time, 0, static_cast<float>(kMaxDriveSeconds)}, {"throttle", &k.throttle, 0, 1}, {"brake", &k.brake, 0, 1},
             {"steer", &k.steer, -1, 1}, {"handbrake", &k.handbrake, 0, 1}};
         for (const auto& f : fields) {
             if (!kj.contains(f.name)) continue;
             const auto& v = kj[f.name];
             if (!v.is_number() || v.get<double>() < f.lo || v.get<double>() > f.hi) {
                 error = where + "." + f.name + "': expected a number from " + std::to_string(static_cast<int>(f.lo)) +
-                        " to " + (f.hi > 1e8f ? std::string("any") : std::to_string(static_cast<int>(f.hi)));
+                        " to " + std::to_string(static_cast<int>(f.hi));
                 return std::nullopt;
             }
             *f.v = v.get<float>();
@@ -218,9 +227,7 @@ bool LoadDriveScriptSteps(const nlohmann::json& j, const std::string& path, Driv
 }
 
 std::string DriveReportLine(float time, ZEVO_CarController& car) {
-    std::string gear = std::to_string(car.currentGear + 1);
-    if (car.reversingNow) gear = "R";
-    else if (car.NGearNow) gear = "N";
+    const std::string gear = car.reversingNow ? "R" : car.NGearNow ? "N" : std::to_string(car.currentGear + 1);
     const glm::vec3 p = car.transform().position();
     char buf[160];
     std::snprintf(buf, sizeof buf, "t=%6.1f s  speed=%6.1f km/h  rpm=%5.0f  gear=%s  pos=(%.1f, %.1f, %.1f)", time,

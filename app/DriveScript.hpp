@@ -22,6 +22,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -53,8 +54,13 @@ struct DriveScript {
     DriveScriptKey At(float t) const;
 };
 
+// Longest drive a script or --seconds may ask for: a day.
+inline constexpr double kMaxDriveSeconds = 86400.0;
+
 // Reads a script; on failure returns none and sets `error` to "<file>: <what>".
 std::optional<DriveScript> LoadDriveScript(const std::string& path, std::string& error);
+// Reads a script from its text; `path` names it in the error.
+std::optional<DriveScript> ParseDriveScript(std::string_view text, const std::string& path, std::string& error);
 
 struct DriveScriptOptions {
     std::string scriptPath;          // --input-script FILE

@@ -26,10 +26,10 @@ namespace {
 constexpr const char* kUsage =
     "usage: roadwend [options]\n"
     "  --headless        run without a window, sound or devices (simulated clock)\n"
-    "  --data-dir DIR    keep the save data and preferences in DIR\n"
+    "  --data-dir DIR    keep the save data and preferences in DIR (relative to the current folder)\n"
     "  --scene N         start in the scene with build index N (default 0)\n"
-    "  --frames N        length of a headless run in frames\n"
-    "  --seconds S       length of a run in seconds (simulated when headless)\n"
+    "  --frames N        length of a headless run in frames (at most a day's worth)\n"
+    "  --seconds S       length of a run in seconds, at most 86400 (simulated when headless)\n"
     "  --screenshot FILE save a PNG of the last frame (needs a window)\n"
     "  --input-script F  drive the player vehicle from a script of timed inputs\n"
     "  --report          with --input-script: print time, speed, rpm, gear and position each second\n"
@@ -73,6 +73,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
         } else if (a == "--data-dir") {
             auto v = value(a);
             if (!v) return 2;
+            if (v->empty()) {
+                std::fprintf(stderr, "roadwend: --data-dir expects a folder, got an empty name\n");
+                return 2;
+            }
             o.dataDir = std::string(*v);
         } else if (a == "--scene") {
             auto v = value(a);
@@ -85,8 +89,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
             auto v = value(a);
             if (!v) return 2;
             long long n = 0;
-            if (!ParseNumber(*v, n) || n < 0) {
-                std::fprintf(stderr, "roadwend: --frames expects a whole number of frames, got '%s'\n", std::string(*v).c_str());
+            const long long most = static_cast<long long>(kMaxDriveSeconds / rw::EngineConfig{}.frameLength);
+            if (!ParseNumber(*v, n) || n < 0 || n > most) {
+                std::fprintf(stderr, "roadwend: --frames expects a whole number of frames from 0 to %lld, got '%s'\n", most,
+                             std::string(*v).c_str());
                 return 2;
             }
             o.frames = n;
@@ -94,8 +100,10 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
             auto v = value(a);
             if (!v) return 2;
             double s = 0;
-            if (!ParseNumber(*v, s) || !(s >= 0)) {
-                std::fprintf(stderr, "roadwend: --seconds expects a number of seconds, got '%s'\n", std::string(*v).c_str());
+            // from_chars also reads "inf" and "nan": the range test refuses both.
+            if (!ParseNumber(*v, s) || !(s >= 0 && s <= kMaxDriveSeconds)) {
+                std::fprintf(stderr, "roadwend: --seconds expects a number of seconds from 0 to %.0f, got '%s'\n",
+                             kMaxDriveSeconds, std::string(*v).c_str());
                 return 2;
             }
             o.seconds = s;

@@ -1,5 +1,6 @@
 #include "engine/core/Assets.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <unordered_map>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 
@@ -103,21 +105,7 @@ std::shared_ptr<Asset> LoadAssetJson(const std::string& name, const Json& j, con
     return asset;
 }
 
-std::optional<Json> ParseFile(const std::filesystem::path& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        if (error) *error = path.string() + ": not valid JSON (" + e.what() + ")";
-        return std::nullopt;
-    }
-}
+std::optional<Json> ParseFile(const std::filesystem::path& path, std::string* error) { return ReadJsonFile(path, error); }
 }  // namespace
 
 void Assets::SetRoot(std::filesystem::path root) {
@@ -182,14 +170,13 @@ std::shared_ptr<Asset> Assets::GetAs(std::string_view nameView, const TypeInfo& 
 }
 
 std::shared_ptr<Asset> Assets::AddFromJson(std::string name, std::string_view text) {
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        Log::Error("<memory:" + name + ">: not valid JSON (" + e.what() + ")");
+    std::string why;
+    auto j = ParseJson(text, &why);
+    if (!j) {
+        Log::Error("<memory:" + name + ">: " + why);
         return nullptr;
     }
-    auto asset = LoadAssetJson(name, j, "<memory:" + name + ">");
+    auto asset = LoadAssetJson(name, *j, "<memory:" + name + ">");
     if (asset) Add(std::move(name), asset);
     return asset;
 }
@@ -258,6 +245,13 @@ Resolver TreeResolver(SceneObject* root) {
 
 std::shared_ptr<SceneObject> BuildDetached(const Json& desc, LoadContext& ctx, SceneObject* parent, int depth);
 
+// Templates being built on this thread, outermost first: one that includes itself
+// (even through others, even twice per level) would otherwise multiply without end.
+std::vector<std::string>& TemplatesBeingBuilt() {
+    thread_local std::vector<std::string> names;
+    return names;
+}
+
 void ApplyObjectKeys(SceneObject& obj, const Json& desc, LoadContext& ctx, int depth) {
     auto str = [&](const char* key, auto setter) {
         if (!desc.contains(key)) return;
@@ -271,7 +265,7 @@ void ApplyObjectKeys(SceneObject& obj, const Json& desc, LoadContext& ctx, int d
     if (desc.contains("layer")) {
         ctx.Push("layer");
         const Json& l = desc["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) obj.SetLayer(l.get<int>());
+        if (int n = -1; l.is_number_integer() && detail::IntegerOf(l, n) && n >= 0 && n < 32) obj.SetLayer(n);
         else if (l.is_string()) obj.SetLayer(Layers::Define(l.get<std::string>()));
         else ctx.Expected("a layer number 0-31 or a layer name", l);
         ctx.Pop();
@@ -368,12 +362,17 @@ std::shared_ptr<SceneObject> BuildDetached(const Json& desc, LoadContext& ctx, S
     if (desc.contains("template")) {
         ctx.Push("template");
         std::string name;
+        auto& building = TemplatesBeingBuilt();
         if (ReadValue(desc["template"], name, ctx)) {
-            if (auto tmpl = Assets::Get<ObjectTemplate>(name)) {
+            if (std::find(building.begin(), building.end(), name) != building.end()) {
+                ctx.Warn("template \"" + name + "\" includes itself; an empty object stands in");
+            } else if (auto tmpl = Assets::Get<ObjectTemplate>(name)) {
                 auto path = Assets::PathOf(name);
                 LoadContext inner(path ? path->string() : "<template " + name + ">");
                 inner.externals = ctx.externals;
+                building.push_back(name);
                 obj = BuildDetached(tmpl->root, inner, nullptr, depth + 1);
+                building.pop_back();
                 if (obj) ResolveRefs(inner, TreeResolver(obj.get()));
             } else {
                 ctx.Warn("template \"" + name + "\" not found; an empty object stands in");
@@ -418,7 +417,9 @@ SceneObject* BuildObject(const Json& desc, LoadContext& ctx, Transform* parent) 
 SceneObject* Instantiate(const ObjectTemplate& tmpl, const SpawnOptions& opts) {
     auto path = Assets::PathOf(tmpl.assetName);
     LoadContext ctx(path ? path->string() : "<template " + tmpl.assetName + ">");
+    TemplatesBeingBuilt().push_back(tmpl.assetName);
     auto obj = BuildDetached(tmpl.root, ctx, nullptr, 0);
+    TemplatesBeingBuilt().pop_back();
     if (!obj) return nullptr;
     ResolveRefs(ctx, TreeResolver(obj.get()));
     Place(*obj, opts);

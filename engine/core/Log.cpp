@@ -40,8 +40,17 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view fullText) {
     LogState& s = State();
+    // A line quoting a huge authored name or value is cut: the start says what went wrong.
+    constexpr size_t kLongestLine = 4096;
+    std::string cut;
+    std::string_view text = fullText;
+    if (text.size() > kLongestLine) {
+        cut.assign(text.substr(0, kLongestLine));
+        cut += "... (" + std::to_string(text.size() - kLongestLine) + " more characters)";
+        text = cut;
+    }
     std::string line;
     line.reserve(text.size() + 12);
     line += '[';

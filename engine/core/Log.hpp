@@ -25,7 +25,7 @@ public:
     static void Warning(std::string_view text);
     // Writes "[error] text".
     static void Error(std::string_view text);
-    // Writes one line at the given level.
+    // Writes one line at the given level; a text over 4096 characters is cut there.
     static void Write(LogLevel level, std::string_view text);
 
     // Suppresses (or restores) the stderr output; captures still record.

@@ -1,5 +1,6 @@
 #include "Persistence.hpp"
 
+#include "JsonText.hpp"
 #include "Log.hpp"
 
 #include <atomic>
@@ -11,8 +12,10 @@
 #include <ctime>
 #include <limits>
 #include <mutex>
+#include <set>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -40,8 +43,8 @@ fs::path DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg != nullptr && xdg[0] != '\0' && fs::path(xdg).is_absolute()) return fs::path(xdg) / "roadwend";
     const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return fs::path(home) / ".local" / "share" / "roadwend";
     std::error_code ec;
+    if (home != nullptr && home[0] != '\0') return fs::absolute(fs::path(home), ec) / ".local" / "share" / "roadwend";
     fs::path cwd = fs::current_path(ec);
     Log::Error("Neither XDG_DATA_HOME nor HOME is set; keeping player data in " + (cwd / "roadwend-data").string());
     return cwd / "roadwend-data";
@@ -49,15 +52,90 @@ fs::path DefaultDataDir() {
 
 std::string ErrnoText(int err) { return std::strerror(err); }
 
+// Temporary files of writes still in progress in this process.
+struct TempFiles {
+    std::mutex mutex;
+    std::set<std::string> inFlight;
+    std::set<std::string> swept; // folders already cleaned of leftovers
+};
+
+TempFiles& Temps() {
+    static TempFiles* t = new TempFiles();
+    return *t;
+}
+
+// The writer's process id of a temporary file name "<name>.tmp-<pid>-<n>"; -1 for other names.
+long TempFileOwner(const std::string& name) {
+    const size_t at = name.rfind(".tmp-");
+    if (at == std::string::npos || at == 0) return -1;
+    const std::string rest = name.substr(at + 5);
+    const size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 >= rest.size() || dash > 9) return -1;
+    for (size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return -1;
+    return std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+}
+
+bool ProcessAlive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+
+// Removes, once per folder and process, the temporary files that a write
+// killed half-way (a crash, a power cut) left in the folder.
+void SweepTemporaries(const fs::path& folder) {
+    TempFiles& t = Temps();
+    {
+        std::lock_guard<std::mutex> lock(t.mutex);
+        if (!t.swept.insert(folder.string()).second) return;
+    }
+    std::error_code ec;
+    int removed = 0;
+    const long self = static_cast<long>(::getpid());
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long owner = TempFileOwner(name);
+        if (owner < 0) continue;
+        std::error_code sec;
+        if (!fs::is_regular_file(it->symlink_status(sec))) continue;
+        if (owner == self) {
+            std::lock_guard<std::mutex> lock(t.mutex);
+            if (t.inFlight.count(it->path().string())) continue;
+        } else if (ProcessAlive(owner)) {
+            continue; // another copy of the game is writing it now
+        }
+        if (fs::remove(it->path(), sec)) ++removed;
+    }
+    if (removed > 0)
+        Log::Info("Removed " + std::to_string(removed) + " temporary file(s) left by an unfinished write in " +
+                  folder.string());
+}
+
 } // namespace
 
 // ---- DataDir ----------------------------------------------------------------
+
+namespace {
+// True when the folder is the data folder chosen so far or lies inside it.
+bool InDataFolder(const fs::path& folder) {
+    DataDirState& s = DirState();
+    fs::path dir;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        dir = s.dir;
+    }
+    if (dir.empty() || folder.empty()) return false;
+    const fs::path rel = folder.lexically_normal().lexically_relative(dir);
+    return !rel.empty() && *rel.begin() != "..";
+}
+} // namespace
 
 void DataDir::Set(fs::path dir) {
     {
         DataDirState& s = DirState();
         std::lock_guard<std::mutex> lock(s.mutex);
-        s.dir = std::move(dir);
+        // A relative folder is taken from the current directory once, here:
+        // later relative file names are resolved under it and must not repeat it.
+        std::error_code ec;
+        s.dir = dir.empty() ? fs::path() : fs::absolute(dir, ec).lexically_normal();
+        if (ec) s.dir = std::move(dir);
         s.ensured = false;
     }
     DropPrefsCache();
@@ -72,6 +150,7 @@ fs::path DataDir::Get() {
         std::error_code ec;
         fs::create_directories(s.dir, ec);
         if (ec) Log::Error("Could not create the data folder " + s.dir.string() + ": " + ec.message());
+        else SweepTemporaries(s.dir);
     }
     return s.dir;
 }
@@ -109,6 +188,19 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view contents) {
     }
     const fs::path temp = target.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
                           std::to_string(counter.fetch_add(1) + 1);
+    {
+        std::lock_guard<std::mutex> lock(Temps().mutex);
+        Temps().inFlight.insert(temp.string());
+    }
+    struct Done {
+        const fs::path& temp;
+        ~Done() {
+            std::lock_guard<std::mutex> lock(Temps().mutex);
+            Temps().inFlight.erase(temp.string());
+        }
+    } done{temp};
+    // Only the game's own folders are swept: elsewhere a name of this form may be another program's.
+    if (InDataFolder(folder)) SweepTemporaries(folder);
 
     auto fail = [&](const std::string& why) {
         fs::remove(temp, ec);
@@ -199,9 +291,9 @@ bool Files::Delete(const fs::path& path) {
     return removed;
 }
 
-fs::path Files::SetAside(const fs::path& path) {
-    const fs::path p = Resolve(path);
-    if (p.empty()) return {};
+namespace {
+// A free name "<file>.unreadable-<YYYYMMDD-HHMMSS>[-<n>]" beside the file.
+fs::path AsideName(const fs::path& p) {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
@@ -211,6 +303,15 @@ fs::path Files::SetAside(const fs::path& path) {
     std::error_code ec;
     fs::path aside = base;
     for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
+    return aside;
+}
+} // namespace
+
+fs::path Files::SetAside(const fs::path& path) {
+    const fs::path p = Resolve(path);
+    if (p.empty()) return {};
+    const fs::path aside = AsideName(p);
+    std::error_code ec;
     fs::rename(p, aside, ec);
     if (ec) {
         Log::Error("Could not set aside " + p.string() + " as " + aside.string() + ": " + ec.message());
@@ -257,12 +358,13 @@ void EnsureLoaded(PrefsState& s) {
     std::optional<std::string> text = Files::Read(s.file);
     std::string why;
     if (text) {
-        Json parsed = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
-        if (!parsed.is_discarded() && parsed.is_object()) {
-            s.data = std::move(parsed);
+        std::string error;
+        std::optional<Json> parsed = ParseJson(*text, &error);
+        if (parsed && parsed->is_object()) {
+            s.data = std::move(*parsed);
             return;
         }
-        why = parsed.is_discarded() ? "it is not valid JSON" : "it is not a JSON object";
+        why = !parsed ? "it is " + error : "it is not a JSON object";
     } else {
         if (!Files::Exists(s.file)) return; // first run
         why = "it cannot be read";
@@ -278,9 +380,24 @@ void EnsureLoaded(PrefsState& s) {
     }
 }
 
+// One key per line; a value the store did not write itself (an array, an
+// object) stays on its line, so a file never grows by being rewritten.
+std::string PrefsText(const Json& data) {
+    if (data.empty()) return "{}\n";
+    std::string out = "{\n";
+    bool first = true;
+    for (auto it = data.begin(); it != data.end(); ++it) {
+        if (!first) out += ",\n";
+        first = false;
+        out += "  " + DumpJson(Json(it.key())) + ": " + DumpJson(it.value());
+    }
+    out += "\n}\n";
+    return out;
+}
+
 bool SaveLocked(PrefsState& s) {
     if (s.writeBlocked) return false;
-    return Files::WriteAtomic(s.file, s.data.dump(2) + "\n");
+    return Files::WriteAtomic(s.file, PrefsText(s.data));
 }
 
 template <class F>
@@ -386,6 +503,24 @@ void Prefs::Reload() {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.loaded = false;
     EnsureLoaded(s);
+}
+
+fs::path Prefs::KeepCopyAside(std::string_view reason) {
+    return WithPrefs([&](PrefsState& s) -> fs::path {
+        const fs::path aside = AsideName(s.file);
+        std::error_code ec;
+        bool ok = false;
+        if (fs::is_regular_file(s.file, ec)) ok = fs::copy_file(s.file, aside, ec);
+        else ok = Files::WriteAtomic(aside, PrefsText(s.data));
+        if (!ok) {
+            Log::Error("Preferences file " + s.file.string() + ": " + std::string(reason) + "; could not keep a copy as " +
+                       aside.string() + (ec ? ": " + ec.message() : std::string()));
+            return {};
+        }
+        Log::Warning("Preferences file " + s.file.string() + ": " + std::string(reason) + "; kept a copy as " +
+                     aside.string());
+        return aside;
+    });
 }
 
 void Prefs::ResetForTests() { DropPrefsCache(); }

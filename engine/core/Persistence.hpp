@@ -12,7 +12,8 @@ namespace rw {
 class DataDir {
 public:
     // Uses this folder from now on (tests use a fresh temporary folder).
-    // Drops the preference cache. An empty path restores the default.
+    // Drops the preference cache. An empty path restores the default; a
+    // relative one is taken from the current directory now.
     static void Set(std::filesystem::path dir);
     // The data folder: $XDG_DATA_HOME/roadwend, else $HOME/.local/share/roadwend.
     // Created on first use; a failure to create it is logged.
@@ -24,7 +25,9 @@ public:
     // Writes the whole file or nothing: a temporary file beside the target is
     // written, flushed and synced, then renamed over the target. Missing parent
     // folders are created. On failure the temporary file is removed, an error
-    // naming the file is logged and false is returned.
+    // naming the file is logged and false is returned. Temporary files that a
+    // write killed half-way left behind ("<name>.tmp-<pid>-<n>") are removed on
+    // the first write into a folder of the data folder and when it is first used.
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view contents);
     // The file's bytes; nullopt when it is missing (silently) or unreadable (logged).
     static std::optional<std::string> Read(const std::filesystem::path& path);
@@ -62,6 +65,10 @@ public:
     static void DeleteAll();
     // Writes the file now (atomically); false on failure (logged).
     static bool Save();
+    // Keeps a copy of the file as it is now beside it ("prefs.json.unreadable-
+    // <YYYYMMDD-HHMMSS>") when one of its values proves unusable, and warns with
+    // the reason and the copy's name. Returns the copy; empty on failure (logged).
+    static std::filesystem::path KeepCopyAside(std::string_view reason);
     // Drops the cache and reads the file again (a restart, for tests).
     static void Reload();
     // Drops the cache; the next access loads the file of the current data folder.

@@ -1,7 +1,10 @@
 #include "engine/core/Reflect.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 
@@ -17,11 +20,7 @@ std::unordered_map<std::string, const TypeInfo*>& Registry() {
     return r;
 }
 
-std::string Describe(const Json& j) {
-    std::string s = j.dump();
-    if (s.size() > 40) s = s.substr(0, 37) + "...";
-    return s;
-}
+std::string Describe(const Json& j) { return DescribeJson(j, 40); }
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -145,22 +144,22 @@ bool ReadFloats(const Json& j, float* out, int n, const char* letters, LoadConte
     const std::string what = "an array of " + std::to_string(n) + " numbers";
     if (j.is_array()) {
         if (static_cast<int>(j.size()) != n) { ctx.Expected(what, j); return false; }
+        float tmp[4] = {0, 0, 0, 0};
         for (int i = 0; i < n; ++i)
-            if (!j[static_cast<size_t>(i)].is_number()) { ctx.Expected(what, j); return false; }
-        for (int i = 0; i < n; ++i) out[i] = j[static_cast<size_t>(i)].get<float>();
+            if (!RealOf(j[static_cast<size_t>(i)], tmp[i])) { ctx.Expected(what, j); return false; }
+        for (int i = 0; i < n; ++i) out[i] = tmp[i];
         return true;
     }
     if (j.is_object()) {
         float tmp[4] = {0, 0, 0, 0};
         for (int i = 0; i < n; ++i) {
             const std::string k(1, letters[i]);
-            if (!j.contains(k) || !j[k].is_number()) { ctx.Expected(what, j); return false; }
-            tmp[i] = j[k].get<float>();
+            if (!j.contains(k) || !RealOf(j[k], tmp[i])) { ctx.Expected(what, j); return false; }
         }
         for (int i = 0; i < n; ++i) out[i] = tmp[i];
         return true;
     }
-    if (n == 1 && j.is_number()) { out[0] = j.get<float>(); return true; }
+    if (n == 1 && RealOf(j, out[0])) return true;
     ctx.Expected(what, j);
     return false;
 }
@@ -247,11 +246,13 @@ bool Codec<glm::quat>::Read(const Json& j, glm::quat& q, LoadContext& ctx) {
     float v[4];
     if (!detail::ReadFloats(j, v, 4, "xyzw", ctx)) return false;
     const glm::quat raw(v[3], v[0], v[1], v[2]);
-    if (!(glm::dot(raw, raw) > 1e-12f)) {
+    // Scaled by its largest component first, so that huge components do not overflow to infinity.
+    const float m = std::max(std::max(std::abs(raw.x), std::abs(raw.y)), std::max(std::abs(raw.z), std::abs(raw.w)));
+    if (!(m > 0.0f) || (m < 1e-6f && !(glm::dot(raw, raw) > 1e-12f))) {
         ctx.Expected("a rotation: 3 Euler degrees or a non-zero quaternion", j);
         return false;
     }
-    q = glm::normalize(raw);
+    q = glm::normalize(raw / m);
     return true;
 }
 
@@ -264,10 +265,11 @@ bool Codec<AnimationCurve>::Read(const Json& j, AnimationCurve& c, LoadContext& 
     AnimationCurve out;
     for (const auto& k : *keys) {
         if (!k.is_array() || (k.size() != 2 && k.size() != 4)) { ctx.Expected("a key [time, value] or [time, value, in, out]", k); return false; }
-        for (const auto& n : k)
-            if (!n.is_number()) { ctx.Expected("numbers in a curve key", k); return false; }
-        if (k.size() == 2) out.AddKey(k[0].get<float>(), k[1].get<float>());
-        else out.AddKey(Keyframe{k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>()});
+        float f[4] = {0, 0, 0, 0};
+        for (size_t i = 0; i < k.size(); ++i)
+            if (!detail::RealOf(k[i], f[i])) { ctx.Expected("numbers in a curve key", k); return false; }
+        if (k.size() == 2) out.AddKey(f[0], f[1]);
+        else out.AddKey(Keyframe{f[0], f[1], f[2], f[3]});
     }
     c = std::move(out);
     return true;

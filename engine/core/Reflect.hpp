@@ -158,6 +158,16 @@ bool IntegerOf(const Json& j, T& out) {
     }
     return false;
 }
+// A number that fits T (a float type): NaN never appears in JSON, and a double
+// beyond T's range is refused rather than turned into an infinity.
+template <class T>
+bool RealOf(const Json& j, T& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(d);
+    return true;
+}
 }  // namespace detail
 
 template <>
@@ -180,8 +190,8 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
                              std::to_string(+std::numeric_limits<T>::max()),
                          j);
         } else {
-            if (j.is_number()) { v = j.get<T>(); return true; }
-            ctx.Expected("a number", j);
+            if (detail::RealOf(j, v)) return true;
+            ctx.Expected(j.is_number() ? "a number within the field's range" : "a number", j);
         }
         return false;
     }
@@ -202,8 +212,13 @@ template <class E>
 struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     using U = std::underlying_type_t<E>;
     static bool Read(const Json& j, E& v, LoadContext& ctx) {
-        if (U raw{}; j.is_number_integer() && detail::IntegerOf(j, raw)) { v = static_cast<E>(raw); return true; }
         if constexpr (EnumNames<E>::defined) {
+            // Only the named values: a number past the names would read out of bounds when written back.
+            if (U raw{}; j.is_number_integer() && detail::IntegerOf(j, raw) && std::cmp_less_equal(0, raw) &&
+                         std::cmp_less(raw, EnumNames<E>::names.size())) {
+                v = static_cast<E>(raw);
+                return true;
+            }
             if (j.is_string()) {
                 const auto s = j.get<std::string>();
                 for (size_t i = 0; i < EnumNames<E>::names.size(); ++i)
@@ -213,6 +228,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
             for (auto n : EnumNames<E>::names) { what += " \""; what += n; what += "\""; }
             ctx.Expected(what, j);
         } else {
+            if (U raw{}; j.is_number_integer() && detail::IntegerOf(j, raw)) { v = static_cast<E>(raw); return true; }
             ctx.Expected("an integer (enum)", j);
         }
         return false;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Persistence.hpp"
 #include "engine/input/InputDevice.hpp"
 #include "engine/input/InputState.hpp"
 #include "engine/input/Rebinding.hpp"
@@ -292,8 +294,11 @@ void InputAction::EnsureResolved() const {
     for (const auto& p : inter)
         if (EqualsIgnoreCase(p.name, "Press")) {
             r->press = true;
-            r->pressPoint = std::clamp(p.Number("pressPoint", 0.5f), 0.01f, 1.0f);
-            r->behavior = static_cast<int>(p.Number("behavior", 0.0f));
+            const float point = p.Number("pressPoint", 0.5f);
+            r->pressPoint = std::isnan(point) ? 0.5f : std::clamp(point, 0.01f, 1.0f);
+            // 0 press only, 1 release only, 2 both; anything else (huge, NaN) is the default.
+            const float behavior = p.Number("behavior", 0.0f);
+            r->behavior = behavior >= 0.0f && behavior <= 2.0f ? static_cast<int>(behavior) : 0;
             break;
         }
 
@@ -814,9 +819,11 @@ InputActionAsset::~InputActionAsset() {
 }
 
 std::shared_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string name, std::string* error) {
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        const std::string msg = "Input actions '" + (name.empty() ? std::string("<memory>") : name) + "': the text is not a JSON object";
+    std::string why;
+    const std::optional<Json> parsed = ParseJson(text, &why);
+    if (!parsed || !parsed->is_object()) {
+        std::string msg = "Input actions '" + (name.empty() ? std::string("<memory>") : name) + "': the text is not a JSON object";
+        if (!parsed) msg.append(" (").append(why).append(")");
         if (error) *error = msg;
         Log::Error(msg);
         return nullptr;
@@ -824,7 +831,7 @@ std::shared_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
     auto asset = std::make_shared<InputActionAsset>();
     asset->assetName = name;
     LoadContext ctx(name.empty() ? "<memory>" : name);
-    asset->Load(j, ctx);
+    asset->Load(*parsed, ctx);
     return asset;
 }
 
@@ -1130,7 +1137,8 @@ Json InputActionAsset::ToJson() const {
         for (const auto& a : m->actions()) {
             OJ aj;
             aj["name"] = a->name();
-            aj["type"] = EnumNames<InputActionType>::names[static_cast<size_t>(a->type())];
+            const auto type = static_cast<size_t>(a->type());
+            aj["type"] = type < EnumNames<InputActionType>::names.size() ? EnumNames<InputActionType>::names[type] : "Value";
             aj["id"] = a->id();
             aj["expectedControlType"] = a->expectedControlType();
             aj["processors"] = a->processors();
@@ -1196,8 +1204,10 @@ bool InputActionAsset::LoadBindingOverridesFromJson(std::string_view text, bool 
         Log::Error(who + ": " + what + "; nothing was changed");
         return false;
     };
-    Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) return fail("the text is not valid JSON");
+    std::string why;
+    const std::optional<Json> parsed = ParseJson(text, &why);
+    if (!parsed) return fail("the text is " + why);
+    const Json& j = *parsed;
     if (!j.is_object()) return fail("expected an object with a \"bindings\" array");
     auto list = j.find("bindings");
     if (list == j.end() || !list->is_array()) return fail("expected an object with a \"bindings\" array");
@@ -1212,17 +1222,22 @@ bool InputActionAsset::LoadBindingOverridesFromJson(std::string_view text, bool 
         const std::string where = "bindings[" + std::to_string(i) + "]";
         if (!e.is_object()) return fail(where + ": expected an object");
         Entry en;
+        // A missing or null field reads as empty.
+        auto text = [&](const char* key) {
+            auto it = e.find(key);
+            return it != e.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
         for (const char* key : {"action", "id", "path", "interactions", "processors"}) {
             auto it = e.find(key);
             if (it == e.end() || it->is_null()) continue;
-            if (!it->is_string()) return fail(where + ": key '" + key + "': expected a string, got " + it->dump());
+            if (!it->is_string()) return fail(where + ": key '" + key + "': expected a string, got " + DescribeJson(*it));
         }
-        en.id = e.value("id", "");
-        en.action = e.value("action", "");
+        en.id = text("id");
+        en.action = text("action");
         if (en.id.empty()) return fail(where + ": key 'id': expected the binding's id");
-        const std::string path = e.value("path", "");
-        const std::string inter = e.value("interactions", "");
-        const std::string proc = e.value("processors", "");
+        const std::string path = text("path");
+        const std::string inter = text("interactions");
+        const std::string proc = text("processors");
         std::string err;
         if (!path.empty() && !InputControlPath::Parse(path) && ParseComposite(path, nullptr, &err) == CompositeKind::None)
             return fail(where + ": key 'path': '" + path + "' is not a control path");
@@ -1262,6 +1277,15 @@ bool InputActionAsset::LoadBindingOverridesFromJson(std::string_view text, bool 
         for (const auto& a : m->actions_) a->Invalidate();
     TheInput().RaiseActionChange(InputActionChange::BoundControlsChanged, nullptr, nullptr, this);
     return true;
+}
+
+bool InputActionAsset::LoadBindingOverridesFromPrefs(std::string_view key) {
+    if (!Prefs::HasKey(key)) return true;
+    if (LoadBindingOverridesFromJson(Prefs::GetString(key, "<not a string>"))) return true;
+    // Unusable overrides: keep them in a copy of the file, then start from the authored bindings.
+    Prefs::KeepCopyAside("the input binding overrides under \"" + std::string(key) + "\" cannot be used");
+    Prefs::DeleteKey(key);
+    return false;
 }
 
 void InputActionAsset::RemoveAllBindingOverrides() {

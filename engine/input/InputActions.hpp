@@ -325,6 +325,10 @@ public:
     // logged and false returned. Then (optionally) removes every override and
     // applies the records; ids that match no binding are skipped with a warning.
     bool LoadBindingOverridesFromJson(std::string_view jsonText, bool removeExisting = true);
+    // Loads the overrides kept as text under `key` in the preference store (none
+    // there: nothing changes). Unusable text is reported, kept in a copy of the
+    // store's file, and removed from the store; the bindings stay as authored.
+    bool LoadBindingOverridesFromPrefs(std::string_view key);
     void RemoveAllBindingOverrides();
 
 private:

@@ -1,10 +1,10 @@
 #include "engine/input/InputScript.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/InputControls.hpp"
 
@@ -40,8 +40,10 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         if (error) *error = std::string(source) + ": " + what;
         return std::nullopt;
     };
-    nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) return fail("not valid JSON");
+    std::string why;
+    const std::optional<nlohmann::json> parsed = ParseJson(text, &why);
+    if (!parsed) return fail(why);
+    const nlohmann::json& j = *parsed;
     const nlohmann::json* list = &j;
     if (j.is_object()) {
         auto it = j.find("events");
@@ -58,11 +60,18 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         const bool hasTime = e.contains("time"), hasFrame = e.contains("frame");
         if (hasTime == hasFrame) return fail(where + ": expected exactly one of \"time\" and \"frame\"");
         if (hasTime) {
-            if (!e["time"].is_number() || e["time"].get<double>() < 0) return fail(where + ": key 'time': expected seconds >= 0, got " + e["time"].dump());
-            ev.time = e["time"].get<double>();
+            const auto& t = e["time"];
+            if (!t.is_number() || !(t.get<double>() >= 0 && t.get<double>() <= kMaxScriptSeconds))
+                return fail(where + ": key 'time': expected seconds from 0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) +
+                            ", got " + DescribeJson(t));
+            ev.time = t.get<double>();
         } else {
-            if (!e["frame"].is_number_integer() || e["frame"].get<int64_t>() < 0) return fail(where + ": key 'frame': expected a frame number >= 0, got " + e["frame"].dump());
-            ev.frame = e["frame"].get<int64_t>();
+            const auto& f = e["frame"];
+            if (!f.is_number_integer() || (f.is_number_unsigned() ? f.get<uint64_t>() > kMaxScriptFrames : f.get<int64_t>() < 0 ||
+                                                                   f.get<int64_t>() > static_cast<int64_t>(kMaxScriptFrames)))
+                return fail(where + ": key 'frame': expected a frame number from 0 to " + std::to_string(kMaxScriptFrames) +
+                            ", got " + DescribeJson(f));
+            ev.frame = f.get<int64_t>();
         }
         if (!e.contains("control") || !e["control"].is_string()) return fail(where + ": key 'control': expected a control path such as \"<Keyboard>/w\"");
         ev.control = e["control"].get<std::string>();
@@ -72,12 +81,14 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         if (!layout) return fail(where + ": key 'control': unknown device layout '" + path->layout + "'");
         const InputControlDesc* c = layout->FindControl(path->control);
         if (!c) return fail(where + ": key 'control': layout '" + layout->name + "' has no control '" + path->control + "'");
-        if (!e.contains("value") || !e["value"].is_number()) return fail(where + ": key 'value': expected a number");
+        if (!e.contains("value") || !e["value"].is_number() || !(std::abs(e["value"].get<double>()) <= 1e6))
+            return fail(where + ": key 'value': expected a number from -1000000 to 1000000");
         ev.value = e["value"].get<float>();
         if (e.contains("device")) {
-            if (!e["device"].is_number_integer() || e["device"].get<int>() < 0 || e["device"].get<int>() > 15)
+            const auto& d = e["device"];
+            if (!d.is_number_integer() || (d.is_number_unsigned() ? d.get<uint64_t>() > 15 : d.get<int64_t>() < 0 || d.get<int64_t>() > 15))
                 return fail(where + ": key 'device': expected a device index from 0 to 15");
-            ev.device = e["device"].get<int>();
+            ev.device = static_cast<int>(d.get<int64_t>());
         }
         script.events.push_back(std::move(ev));
     }
@@ -85,15 +96,13 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("Input script '" + path.string() + "' could not be read");
+    std::string error;
+    const std::optional<std::string> text = ReadTextFile(path, &error);
+    if (!text) {
+        Log::Error("Input script " + error);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto s = Parse(text.str(), path.string(), &error);
+    auto s = Parse(*text, path.string(), &error);
     if (!s) Log::Error("Input script " + error);
     return s;
 }

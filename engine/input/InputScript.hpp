@@ -22,6 +22,10 @@
 
 namespace rw {
 
+// Longest script accepted from a file: a day of play, in seconds and in input updates.
+inline constexpr double kMaxScriptSeconds = 86400.0;
+inline constexpr uint64_t kMaxScriptFrames = 86400ull * 1000;
+
 struct InputScriptEvent {
     double time = -1;     // seconds from the start of playback, or
     int64_t frame = -1;   // input updates from the start of playback

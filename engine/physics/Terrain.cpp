@@ -29,10 +29,12 @@ std::string CountText(size_t n, const char* what) {
 
 void TerrainData::Load(const Json& json, LoadContext& ctx) {
     Asset::Load(json, ctx);
+    // Sizes beyond these would ask for gigabytes of samples (or overflow the count).
+    constexpr int kMostSamplesPerSide = 4097, kMostAlphamapSide = 4096, kMostLayers = 32;
     const int res = heightmapResolution;
-    if (res < 2) {
+    if (res < 2 || res > kMostSamplesPerSide) {
         ctx.Push("heightmapResolution");
-        ctx.Expected("an integer of at least 2", json.value("heightmapResolution", Json()));
+        ctx.Expected("an integer from 2 to 4097", json.value("heightmapResolution", Json()));
         ctx.Pop();
         heightmapResolution = 2;
     }
@@ -55,7 +57,8 @@ void TerrainData::Load(const Json& json, LoadContext& ctx) {
         ctx.Push(k);
         int v = 0;
         if (ReadValue(json[k], v, ctx)) {
-            if (v < 0) ctx.Expected("a non-negative integer", json[k]);
+            const int most = field == &alphamapLayers ? kMostLayers : kMostAlphamapSide;
+            if (v < 0 || v > most) ctx.Expected("an integer from 0 to " + std::to_string(most), json[k]);
             else *field = v;
         }
         ctx.Pop();

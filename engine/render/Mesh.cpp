@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.hpp"
@@ -228,6 +229,22 @@ struct Builder {
     }
 };
 
+// A count clamped into [lo, hi], with a warning naming what it counts when it was outside.
+int ClampCount(int n, int lo, int hi, const char* what) {
+    if (n >= lo && n <= hi) return n;
+    const int c = std::clamp(n, lo, hi);
+    Log::Warning("Procedural mesh: " + std::string(what) + " " + std::to_string(n) + " is outside " + std::to_string(lo) +
+                 ".." + std::to_string(hi) + "; using " + std::to_string(c));
+    return c;
+}
+
+// An authored (float) count as an int in [lo, hi]: NaN and infinities included, never converted out of range.
+int CountOf(float f, int lo, int hi) {
+    if (!(f >= static_cast<float>(lo))) return lo;
+    if (!(f <= static_cast<float>(hi))) return hi;
+    return static_cast<int>(f);
+}
+
 // The six faces of a cube as (normal, u axis, v axis).
 struct Face { glm::vec3 n, u, w; };
 const Face kFaces[6] = {
@@ -253,9 +270,9 @@ std::shared_ptr<Mesh> MeshBuilder::Box(const glm::vec3& size) {
 }
 
 std::shared_ptr<Mesh> MeshBuilder::RoundedBox(const glm::vec3& size, float radius, int subdivisions) {
-    const int s = std::max(subdivisions, 1);
+    const int s = ClampCount(subdivisions, 1, kMaxSubdivisions, "subdivisions");
     const glm::vec3 h = size * 0.5f;
-    const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
+    const float r = std::isnan(radius) ? 0.0f : std::clamp(radius, 0.0f, std::max(0.0f, std::min({h.x, h.y, h.z})));
     const glm::vec3 inner = h - r;
     Builder b;
     for (const Face& f : kFaces) {
@@ -281,7 +298,7 @@ std::shared_ptr<Mesh> MeshBuilder::RoundedBox(const glm::vec3& size, float radiu
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segments) {
-    const int n = std::max(segments, 3);
+    const int n = ClampCount(segments, kMinSegments, kMaxSegments, "segments");
     const float hh = height * 0.5f;
     Builder b;
     for (int i = 0; i <= n; ++i) {  // side, seam duplicated for the UVs
@@ -309,7 +326,7 @@ std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segm
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Cone(float radius, float height, int segments) {
-    const int n = std::max(segments, 3);
+    const int n = ClampCount(segments, kMinSegments, kMaxSegments, "segments");
     const float hh = height * 0.5f;
     const float slope = height > 0 ? radius / height : 0.0f;
     Builder b;
@@ -338,7 +355,8 @@ std::shared_ptr<Mesh> MeshBuilder::Plane(const glm::vec2& size) {
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Grid(const glm::vec2& size, glm::ivec2 cells) {
-    const int cx = std::max(cells.x, 1), cz = std::max(cells.y, 1);
+    const int cx = ClampCount(cells.x, 1, kMaxCells, "grid cells along x");
+    const int cz = ClampCount(cells.y, 1, kMaxCells, "grid cells along z");
     const glm::vec3 up(0, 1, 0);
     Builder b;
     for (int j = 0; j <= cz; ++j)
@@ -379,12 +397,27 @@ std::shared_ptr<Mesh> MeshBuilder::RoadStrip(const std::vector<glm::vec3>& point
 }
 
 std::shared_ptr<Mesh> MeshBuilder::FromProcedural(const ProceduralMesh& p, LoadContext* ctx) {
+    // Counts outside the builders' ranges: warn with the key, then build with the clamped count.
+    auto count = [&](const char* key, float n, int lo, int hi) {
+        const int c = CountOf(n, lo, hi);
+        if (ctx && static_cast<float>(c) != n) {
+            ctx->Push(key);
+            ctx->Warn("a count from " + std::to_string(lo) + " to " + std::to_string(hi) + " was expected; using " +
+                      std::to_string(c));
+            ctx->Pop();
+        }
+        return c;
+    };
     if (p.shape == "box") return Box(p.size);
-    if (p.shape == "roundedBox") return RoundedBox(p.size, p.radius, p.subdivisions);
-    if (p.shape == "cylinder") return Cylinder(p.radius, p.height, p.segments);
-    if (p.shape == "cone") return Cone(p.radius, p.height, p.segments);
+    if (p.shape == "roundedBox")
+        return RoundedBox(p.size, p.radius, count("subdivisions", static_cast<float>(p.subdivisions), 1, kMaxSubdivisions));
+    if (p.shape == "cylinder")
+        return Cylinder(p.radius, p.height, count("segments", static_cast<float>(p.segments), kMinSegments, kMaxSegments));
+    if (p.shape == "cone")
+        return Cone(p.radius, p.height, count("segments", static_cast<float>(p.segments), kMinSegments, kMaxSegments));
     if (p.shape == "plane") return Plane({p.size.x, p.size.z});
-    if (p.shape == "grid") return Grid({p.size.x, p.size.z}, glm::ivec2(p.cells));
+    if (p.shape == "grid")
+        return Grid({p.size.x, p.size.z}, {count("cells", p.cells.x, 1, kMaxCells), count("cells", p.cells.y, 1, kMaxCells)});
     if (p.shape == "roadStrip") {
         if (p.points.size() < 2) {
             if (ctx) ctx->Expected("at least two \"points\" for a road strip", Json(p.points.size()));

@@ -110,7 +110,11 @@ private:
 };
 
 // Procedural meshes for content. Every builder returns normals, UVs and bounds.
+// Counts outside the builders' ranges are clamped into them with a warning.
 struct MeshBuilder {
+    static constexpr int kMaxSubdivisions = 64;  // rounded box: 6 x 65² vertices
+    static constexpr int kMinSegments = 3, kMaxSegments = 256;
+    static constexpr int kMaxCells = 256;        // grid cells along each axis
     // Box centred on the origin.
     static std::shared_ptr<Mesh> Box(const glm::vec3& size);
     // Box with rounded edges: each face is a (subdivisions+1)² grid, so 16 gives

@@ -14,7 +14,7 @@ public:
         if (!rw::Prefs::HasKey(kRebindsKey)) return;
         auto actions = ZEVO_InputActions::Instance();
         if (!actions || !actions->inputActions) return;
-        actions->inputActions->LoadBindingOverridesFromJson(rw::Prefs::GetString(kRebindsKey));
+        actions->inputActions->LoadBindingOverridesFromPrefs(kRebindsKey);
     }
     void Save() override {
         auto actions = ZEVO_InputActions::Instance();

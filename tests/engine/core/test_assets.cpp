@@ -2,8 +2,10 @@
 // name, malformed files, clones and scenes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
@@ -179,6 +181,14 @@ TEST_F(AssetTest, NumbersOutsideTheFieldsRangeAndZeroQuaternionsAreRejected) {
         {R"("components": [{"type": "Part", "shiny": 4294967297}])", "'components[0].shiny': expected true or false"},
         {R"("rotation": [0, 0, 0, 0], "components": [{"type": "Part"}])", "key 'rotation': expected a rotation"},
         {R"("rotation": {"x": 0, "y": 0, "z": 0, "w": 0}, "components": [{"type": "Part"}])", "key 'rotation': expected a rotation"},
+        // Named enums take only the numbers of their names: anything past them would be written back out of bounds.
+        {R"("components": [{"type": "Part", "mode": 2}])", "'components[0].mode': expected one of \"Slow\" \"Fast\""},
+        {R"("components": [{"type": "Part", "mode": -1}])", "'components[0].mode': expected one of"},
+        // A float field never turns a double beyond its range into an infinity.
+        {R"("components": [{"type": "Part", "mass": 1e300}])", "'components[0].mass': expected a number within the field's range"},
+        {R"("components": [{"type": "Part", "mass": -1e39}])", "'components[0].mass': expected a number within"},
+        {R"("components": [{"type": "Part", "offset": [0, 1e39, 0]}])", "'components[0].offset': expected an array of 3 numbers"},
+        {R"("components": [{"type": "Part", "curve": [[0, 0], [1, 1e300]]}])", "'components[0].curve': expected numbers in a curve key"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string(R"({"type": "ObjectTemplate", "root": {"name": "X", )") + c.fields + "}}";
@@ -193,9 +203,95 @@ TEST_F(AssetTest, NumbersOutsideTheFieldsRangeAndZeroQuaternionsAreRejected) {
         EXPECT_EQ(p->count, 1) << c.fields;
         EXPECT_EQ(p->level, 7) << c.fields;
         EXPECT_FALSE(p->shiny) << c.fields;
+        EXPECT_EQ(p->mode, Mode::Slow) << c.fields;
+        EXPECT_FLOAT_EQ(p->mass, 10) << c.fields;
+        EXPECT_EQ(p->offset, glm::vec3(0)) << c.fields;
+        EXPECT_TRUE(p->curve.keys.empty()) << c.fields;
         const glm::quat q = x->transform().localRotation();
         EXPECT_EQ(q, glm::quat(1, 0, 0, 0)) << c.fields << ": the default rotation stays, never NaN";
     }
+
+    // Quaternion parts near the float limit are a rotation, not an overflow to NaN.
+    auto tmpl = std::dynamic_pointer_cast<rw::ObjectTemplate>(rw::Assets::AddFromJson(
+        "huge", R"({"type": "ObjectTemplate", "root": {"rotation": {"x": 3e38, "y": 0, "z": 0, "w": 3e38}}})"));
+    ASSERT_TRUE(tmpl);
+    const glm::quat q = rw::Instantiate(*tmpl)->transform().localRotation();
+    EXPECT_NEAR(q.x, std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(q.w, std::sqrt(0.5f), 1e-6f);
+}
+
+TEST_F(AssetTest, UnusableJsonIsAnErrorOfEveryLoaderNotACrash) {
+    struct Case {
+        std::string value;  // where an object's position belongs
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[1e400, 0, 0]", "a number out of range"},
+        {std::string(100000, '[') + std::string(100000, ']'), "nested more than 200 deep"},
+        {"[1, 2", "not valid JSON"},
+    };
+    const auto dir = std::filesystem::temp_directory_path() / ("rw_bad_assets_" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const std::string scene = R"({"type": "Scene", "objects": [{"name": "X", "position": )" + c.value + "}]}";
+        rw::LogCapture log;
+        EXPECT_FALSE(rw::Assets::AddFromJson("bad", scene));
+        EXPECT_TRUE(log.Contains("<memory:bad>: not valid JSON", rw::LogLevel::Error));
+        EXPECT_TRUE(log.Contains(c.error, rw::LogLevel::Error));
+
+        // The same text as a scene file: the scene check and loading by name report it.
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "build.json") << R"({"scenes": ["bad_scene"]})";
+        std::ofstream(dir / "bad_scene.json") << scene;
+        rw::Assets::SetRoot(dir);
+        const auto err = rw::SceneManager::CheckScene(0);
+        ASSERT_TRUE(err);
+        EXPECT_NE(err->find("bad_scene.json: "), std::string::npos) << *err;
+        EXPECT_NE(err->find(c.error), std::string::npos) << *err;
+        EXPECT_LT(err->size(), 400u) << "the message quotes at most the start of the text";
+        EXPECT_FALSE(rw::SceneManager::LoadScene(0));
+        EXPECT_FALSE(rw::Assets::Get<rw::SceneAsset>("bad_scene"));
+
+        std::ofstream(dir / "build.json") << R"({"scenes": ["bad_scene"], "note": )" << c.value << "}";
+        const auto listErr = rw::SceneManager::CheckScene(0);
+        ASSERT_TRUE(listErr) << "a bad build list is reported too";
+        EXPECT_NE(listErr->find(c.error), std::string::npos) << *listErr;
+        EXPECT_EQ(rw::SceneManager::sceneCountInBuildSettings(), 0);
+    }
+    std::filesystem::remove_all(dir);
+    rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
+}
+
+TEST_F(AssetTest, ATemplateThatIncludesItselfIsBuiltOnce) {
+    // Twice per level: without a stop this would be 2^64 objects, not a stack overflow.
+    auto tmpl = std::dynamic_pointer_cast<rw::ObjectTemplate>(rw::Assets::AddFromJson(
+        "loop", R"({"type": "ObjectTemplate", "root": {"name": "Loop", "children": [{"template": "loop"}, {"template": "loop"}]}})"));
+    ASSERT_TRUE(tmpl);
+    rw::LogCapture log;
+    rw::SceneObject* root = rw::Instantiate(*tmpl);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->transform().childCount(), 2u);
+    EXPECT_EQ(root->transform().GetChild(0)->childCount(), 0u) << "the inner copies stand in empty";
+    EXPECT_TRUE(log.Contains("template \"loop\" includes itself", rw::LogLevel::Warning));
+}
+
+TEST_F(AssetTest, WarningsQuoteOnlyTheStartOfAValue) {
+    // A megabyte of text and a value nested 150 deep where a number belongs.
+    const std::string big(1 << 20, 'x');
+    const std::string nested = std::string(150, '[') + "1" + std::string(150, ']');
+    auto tmpl = std::dynamic_pointer_cast<rw::ObjectTemplate>(rw::Assets::AddFromJson(
+        "long", R"({"type": "ObjectTemplate", "root": {"components": [{"type": "Part", "mass": ")" + big +
+                    R"(", "count": )" + nested + "}]}}"));
+    ASSERT_TRUE(tmpl);
+    rw::LogCapture log;
+    ASSERT_TRUE(rw::Instantiate(*tmpl));
+    ASSERT_EQ(log.Count(rw::LogLevel::Warning), 2);
+    for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 200u) << line.text.substr(0, 200);
+    EXPECT_TRUE(log.Contains("got \"xxxxxxxxxxxxxxxx"));
+    EXPECT_TRUE(log.Contains("xxx...; using the default"));
+    EXPECT_TRUE(log.Contains("got [[[[[[[[[[[[[[[["));
+    EXPECT_TRUE(log.Contains("[[[...; using the default"));
 }
 
 TEST_F(AssetTest, AssetsByNameFromTheFolderMissingAndWrongTypeAreLookedUpAgain) {

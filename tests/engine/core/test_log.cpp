@@ -78,3 +78,19 @@ TEST(Log, ConcurrentWritersAreAllCaptured) {
     EXPECT_EQ(cap.Count(LogLevel::Info), 1600);
     EXPECT_EQ(cap.Count("worker 3"), 200);
 }
+
+TEST(Log, AHugeLineIsCutAndSaysHowMuchWasLeftOut) {
+    Log::SetQuiet(true);
+    LogCapture cap;
+    // A loader quoting an authored name of a megabyte.
+    const std::string huge = "\"" + std::string(1 << 20, 'n') + "\" is not a known component type";
+    Log::Warning(huge);
+    Log::Info(std::string(4096, 'k'));
+    Log::SetQuiet(false);
+    ASSERT_EQ(cap.Lines().size(), 2u);
+    const std::string& cut = cap.Lines()[0].text;
+    EXPECT_LT(cut.size(), 4200u);
+    EXPECT_EQ(cut.rfind("\"nnnn", 0), 0u);
+    EXPECT_NE(cut.find("... (" + std::to_string(huge.size() - 4096) + " more characters)"), std::string::npos) << cut.substr(4090);
+    EXPECT_EQ(cap.Lines()[1].text, std::string(4096, 'k')) << "a line of the limit itself stays whole";
+}

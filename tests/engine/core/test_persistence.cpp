@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using rw::DataDir;
 using rw::Files;
@@ -232,4 +235,96 @@ TEST_F(DataFolderTest, SetAsideNeverOverwritesAnEarlierOne) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Slurp(aside[static_cast<size_t>(i)]), "broken " + std::to_string(i));
     EXPECT_FALSE(fs::exists(dir_ / "save.json"));
     EXPECT_TRUE(Files::SetAside("save.json").empty()); // nothing to set aside
+}
+
+TEST_F(DataFolderTest, RelativeDataFolderIsTakenFromTheCurrentDirectoryOnce) {
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir_);
+    fs::create_directories(dir_ / "d");
+    Spit(dir_ / "d" / "prefs.json", R"({"coins": 40})");
+    DataDir::Set("d");
+    fs::current_path(cwd); // later changes of directory do not move the folder
+    EXPECT_EQ(DataDir::Get(), dir_ / "d");
+    EXPECT_EQ(Prefs::GetInt("coins"), 40) << "the player's file is found, not d/d/prefs.json";
+    Prefs::SetInt("coins", 41);
+    EXPECT_FALSE(fs::exists(dir_ / "d" / "d"));
+    EXPECT_NE(Slurp(dir_ / "d" / "prefs.json").find("41"), std::string::npos);
+    EXPECT_TRUE(Files::WriteAtomic("saves/a.json", "x"));
+    EXPECT_TRUE(fs::exists(dir_ / "d" / "saves" / "a.json"));
+}
+
+TEST_F(DataFolderTest, TemporariesOfKilledWritesAreSweptOnTheNextStartOrWrite) {
+    // A writer that has gone: a child process that exited.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string gone = std::to_string(child), self = std::to_string(::getpid());
+    fs::create_directories(dir_ / "saves");
+    for (const fs::path& folder : {dir_, dir_ / "saves"}) {
+        Spit(folder / ("prefs.json.tmp-" + gone + "-3"), "{\"half\": ");
+        Spit(folder / ("slot.json.tmp-" + self + "-99"), "x"); // an earlier run with this process id
+        Spit(folder / "notes.tmp-keep", "mine");
+        Spit(folder / "slot.json.tmp-1-", "not ours");
+    }
+    Prefs::GetInt("x"); // first use of the data folder: a start
+    EXPECT_FALSE(fs::exists(dir_ / ("prefs.json.tmp-" + gone + "-3")));
+    EXPECT_FALSE(fs::exists(dir_ / ("slot.json.tmp-" + self + "-99")));
+    EXPECT_EQ(TempFiles(dir_ / "saves").size(), 4u) << "other folders wait for a write into them";
+    ASSERT_TRUE(Files::WriteAtomic("saves/slot.json", "{}"));
+    EXPECT_EQ(Slurp(dir_ / "saves" / "slot.json"), "{}");
+    EXPECT_EQ(TempFiles(dir_ / "saves").size(), 2u);
+    EXPECT_EQ(TempFiles(dir_).size(), 4u);
+    for (const fs::path& folder : {dir_, dir_ / "saves"}) {
+        EXPECT_EQ(Slurp(folder / "notes.tmp-keep"), "mine") << "names of another form are left alone";
+        EXPECT_TRUE(fs::exists(folder / "slot.json.tmp-1-"));
+    }
+
+    // Outside the data folder a name of that form may be another program's: left alone.
+    const fs::path outside = dir_.string() + "-outside";
+    fs::create_directories(outside);
+    Spit(outside / ("file.tmp-" + gone + "-1"), "theirs");
+    ASSERT_TRUE(Files::WriteAtomic(outside / "mine.json", "{}"));
+    EXPECT_TRUE(fs::exists(outside / ("file.tmp-" + gone + "-1")));
+    fs::remove_all(outside);
+}
+
+TEST_F(DataFolderTest, NestedPrefsAreNeitherInflatedNorLost) {
+    // Values the store never writes itself keep their shape, one line each.
+    const std::string nested = std::string(150, '[') + "1" + std::string(150, ']');
+    const std::string text = R"({"deep": )" + nested + R"(, "name": "Rhea", "obj": {"a": [1, 2]}})";
+    Spit(dir_ / "prefs.json", text);
+    Prefs::SetInt("laps", 3);
+    const std::string written = Slurp(dir_ / "prefs.json");
+    EXPECT_LT(written.size(), text.size() + 40) << written.substr(0, 400);
+    EXPECT_EQ(written, "{\n  \"deep\": " + nested + ",\n  \"laps\": 3,\n  \"name\": \"Rhea\",\n  \"obj\": {\"a\":[1,2]}\n}\n");
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetString("name"), "Rhea");
+
+    // Deeper than any file may be: set aside whole, like any unreadable file.
+    const std::string tooDeep = R"({"deep": )" + std::string(5000, '[') + std::string(5000, ']') + "}";
+    Spit(dir_ / "prefs.json", tooDeep);
+    LogCapture cap;
+    Prefs::Reload();
+    EXPECT_TRUE(cap.Contains("nested more than 200 deep", LogLevel::Warning));
+    EXPECT_FALSE(Prefs::HasKey("deep"));
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(dir_))
+        if (e.path().filename().string().rfind("prefs.json.unreadable-", 0) == 0) kept = Slurp(e.path()) == tooDeep;
+    EXPECT_TRUE(kept);
+}
+
+TEST_F(DataFolderTest, KeepCopyAsideLeavesTheStoreAsItIs) {
+    Prefs::SetString("rebinds", "{broken");
+    Prefs::SetInt("laps", 2);
+    const std::string before = Slurp(dir_ / "prefs.json");
+    LogCapture cap;
+    const fs::path copy = Prefs::KeepCopyAside("the overrides cannot be used");
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(copy.parent_path(), dir_);
+    EXPECT_EQ(copy.filename().string().rfind("prefs.json.unreadable-", 0), 0u);
+    EXPECT_EQ(Slurp(copy), before);
+    EXPECT_TRUE(cap.Contains("the overrides cannot be used; kept a copy as " + copy.string(), LogLevel::Warning));
+    EXPECT_EQ(Prefs::GetInt("laps"), 2);
+    EXPECT_NE(Prefs::KeepCopyAside("again"), copy) << "an earlier copy is never overwritten";
 }

@@ -1,6 +1,7 @@
 // Actions driven by scripted and code-made devices: kinds, phases, composites,
 // processors, interactions, enabling and devices coming and going.
 #include <cmath>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 
@@ -206,6 +207,12 @@ TEST_F(InputTest, PressInteractionBehaviours) {
         {"Press", {"started", "performed", "canceled"}},
         {"Press(behavior=1)", {"started", "performed"}},               // release only
         {"Press(behavior=2)", {"started", "performed", "performed"}},  // press and release
+        // Numbers no behaviour or press point has: the defaults, never a conversion out of range.
+        {"Press(behavior=1e30)", {"started", "performed", "canceled"}},
+        {"Press(behavior=-3e9)", {"started", "performed", "canceled"}},
+        {"Press(behavior=nan)", {"started", "performed", "canceled"}},
+        {"Press(pressPoint=nan)", {"started", "performed", "canceled"}},
+        {"Press(pressPoint=1e39)", {"started", "performed", "canceled"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interactions);
@@ -406,7 +413,7 @@ TEST_F(InputTest, ScriptsPlayByTimeAndByFrameOnSeveralDevices) {
 
 TEST_F(InputTest, MalformedScriptsNameTheEventAndKey) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* message;
     };
     const Case cases[] = {
@@ -416,12 +423,27 @@ TEST_F(InputTest, MalformedScriptsNameTheEventAndKey) {
         {R"({"events": [{"frame": 1, "control": "<Joystick>/x", "value": 1}]})", "unknown device layout 'Joystick'"},
         {R"({"events": [{"frame": 1, "control": "<Keyboard>/nope", "value": 1}]})", "has no control 'nope'"},
         {R"({"events": [{"frame": 1, "control": "<Keyboard>/w"}]})", "events[0]: key 'value'"},
+        // Numbers out of range: a script that would never end, devices that cannot exist.
+        {R"({"events": [{"time": 1e300, "control": "<Keyboard>/w", "value": 1}]})", "events[0]: key 'time': expected seconds from 0 to 86400"},
+        {R"({"events": [{"time": 1e400, "control": "<Keyboard>/w", "value": 1}]})", "rec.json: not valid JSON: a number out of range"},
+        {R"({"events": [{"frame": 9223372036854775807, "control": "<Keyboard>/w", "value": 1}]})", "events[0]: key 'frame'"},
+        {R"({"events": [{"frame": 18446744073709551615, "control": "<Keyboard>/w", "value": 1}]})", "events[0]: key 'frame'"},
+        {R"({"events": [{"frame": 1, "control": "<Keyboard>/w", "value": 1e300}]})", "events[0]: key 'value'"},
+        {R"({"events": [{"frame": 1, "control": "<Keyboard>/w", "value": 1, "device": 4294967296}]})", "events[0]: key 'device'"},
+        {R"({"events": [{"frame": 1, "control": "<Keyboard>/w", "value": 1, "device": -1}]})", "events[0]: key 'device'"},
+        {"[" + std::string(1000, '[') + "]", "rec.json: not valid JSON: nested more than 200 deep"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, "rec.json", &error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_LT(error.size(), 300u) << "values are quoted in part only";
     }
+
+    // A folder where the file should be is an error, not an abort.
+    LogCapture log;
+    EXPECT_FALSE(InputScript::LoadFile(std::filesystem::temp_directory_path()));
+    EXPECT_TRUE(log.Contains("it is a folder", LogLevel::Error));
 }
 
 TEST_F(InputTest, KeyAndMouseButtonPollingCountsUpdates) {
@@ -457,13 +479,17 @@ TEST_F(InputTest, KeyAndMouseButtonPollingCountsUpdates) {
 TEST_F(InputTest, AssetLoadWarningsNameTheFileAndKey) {
     LogCapture log;
     auto asset = Asset(R"json({"type": "InputActionAsset", "maps": [{"name": "M",
-        "actions": [{"name": "A", "type": "Sometimes", "processors": "Wobble(x=1)"}],
+        "actions": [{"name": "A", "type": "Sometimes", "processors": "Wobble(x=1)"}, {"name": "B", "type": 7}],
         "bindings": [{"action": "A", "path": "<Joystick>/trigger"},
                      {"action": "A", "name": "up", "path": "<Keyboard>/w", "isPartOfComposite": true},
                      {"action": "Z", "path": "<Keyboard>/w"},
                      {"action": "A", "path": "<Keyboard>/w", "processors": "Scale(factor"}]}]})json", "bad_actions");
     ASSERT_TRUE(asset);
     EXPECT_TRUE(log.Contains("bad_actions: key 'maps[0].actions[0].type'", LogLevel::Warning)) << log.Lines().size();
+    EXPECT_TRUE(log.Contains("bad_actions: key 'maps[0].actions[1].type': expected one of \"Value\" \"Button\" \"PassThrough\", got 7",
+                             LogLevel::Warning));
+    EXPECT_EQ(asset->FindAction("B")->type(), InputActionType::Value);
+    EXPECT_EQ(asset->ToJson()["maps"][0]["actions"][1]["type"], "Value") << "written back by name, within bounds";
     EXPECT_TRUE(log.Contains("unknown processor 'Wobble'", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("unknown device layout 'Joystick'", LogLevel::Warning));
     EXPECT_TRUE(log.Contains("a composite part must follow its composite", LogLevel::Warning));

@@ -2,7 +2,14 @@
 // strings and the bound-controls-changed notification.
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <stdlib.h>
+
 #include "engine/core/Log.hpp"
+#include "engine/core/Persistence.hpp"
 #include "engine/input/Rebinding.hpp"
 #include "tests/engine/input/InputTestSupport.hpp"
 
@@ -106,6 +113,60 @@ TEST_F(BindingTest, BrokenOverrideTextIsRejectedWhole) {
         EXPECT_TRUE(log.Contains("nothing was changed", LogLevel::Error));
         EXPECT_EQ(asset->SaveBindingOverridesAsJson(), before);
     }
+}
+
+TEST_F(BindingTest, OverridesInThePreferenceStoreThatCannotBeUsedAreKeptAsideAndDropped) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "rw-binds-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+    const std::filesystem::path dir = tmpl;
+    DataDir::Set(dir);
+    struct Case {
+        const char* rebinds;  // the stored value, as JSON
+        bool usable;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"("{\"bindings\": [{\"id\": null, \"path\": \"<Keyboard>/j\"}]}")", false, "key 'id': expected the binding's id"},
+        {R"("{\"bindings\": [{\"id\": \"horn-kb\", \"path\": 7}]}")", false, "key 'path': expected a string, got 7"},
+        {R"("{\"bindings\": [")", false, "the text is not valid JSON"},
+        {"null", false, "the text is not valid JSON"},
+        {R"({"bindings": []})", false, "the text is not valid JSON"},  // an object, not the text of one
+        // Null fields other than the id read as empty: no override of that part.
+        {R"("{\"bindings\": [{\"id\": \"horn-kb\", \"path\": \"<Keyboard>/j\", \"processors\": null, \"action\": null}]}")", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rebinds);
+        asset->RemoveAllBindingOverrides();
+        const std::string file = std::string(R"({"laps": 3, "rebinds": )") + c.rebinds + "}";
+        {
+            std::ofstream(dir / "prefs.json") << file;
+        }
+        Prefs::Reload();
+        LogCapture log;
+        EXPECT_EQ(asset->LoadBindingOverridesFromPrefs("rebinds"), c.usable);
+        EXPECT_EQ(Prefs::GetInt("laps"), 3) << "the rest of the store stays";
+        std::vector<std::filesystem::path> copies;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().rfind("prefs.json.unreadable-", 0) == 0) copies.push_back(e.path());
+        if (c.usable) {
+            EXPECT_TRUE(copies.empty());
+            EXPECT_EQ(horn->bindings()[0].effectivePath(), "<Keyboard>/j");
+            EXPECT_FALSE(horn->bindings()[0].overrideProcessors);
+            continue;
+        }
+        EXPECT_TRUE(log.Contains(c.error, LogLevel::Error));
+        EXPECT_TRUE(log.Contains("cannot be used; kept a copy as", LogLevel::Warning));
+        EXPECT_FALSE(Prefs::HasKey("rebinds")) << "the next start reads the authored bindings";
+        EXPECT_EQ(asset->SaveBindingOverridesAsJson(), R"({"bindings":[]})");
+        ASSERT_EQ(copies.size(), 1u);
+        std::ifstream in(copies[0]);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), file) << "nothing of the player's file is lost";
+        std::filesystem::remove(copies[0]);
+    }
+    EXPECT_TRUE(asset->LoadBindingOverridesFromPrefs("nothing-stored"));
+    Prefs::ResetForTests();
+    DataDir::Set({});
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(BindingTest, UnknownIdsAreSkippedWithAWarning) {

@@ -119,3 +119,28 @@ TEST_F(BodyTest, NonFiniteInputIsLoggedOnceAndIgnored) {
     EXPECT_TRUE(std::isfinite(o->transform().position().x));
     EXPECT_TRUE(std::isfinite(rb->velocity().y));
 }
+
+TEST_F(PhysicsScene, TerrainSizesThatWouldAskForGigabytesAreRefused) {
+    struct Case {
+        const char* keys;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {R"("heightmapResolution": 100000)", "key 'heightmapResolution': expected an integer from 2 to 4097"},
+        {R"("heightmapResolution": 2147483647)", "key 'heightmapResolution': expected an integer from 2 to 4097"},
+        {R"("alphamapWidth": 1000000000, "alphamapHeight": 1000000000, "alphamapLayers": 1000000000)",
+         "key 'alphamapWidth': expected an integer from 0 to 4096"},
+        {R"("alphamapLayers": 33)", "key 'alphamapLayers': expected an integer from 0 to 32"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        rw::LogCapture log;
+        auto terrain = std::dynamic_pointer_cast<rw::TerrainData>(
+            rw::Assets::AddFromJson("huge_terrain", std::string(R"({"type": "TerrainData", )") + c.keys + "}"));
+        ASSERT_TRUE(terrain);
+        EXPECT_TRUE(log.Contains(c.warning, rw::LogLevel::Warning));
+        EXPECT_EQ(terrain->heightmapResolution, 2);
+        EXPECT_EQ(terrain->heights.size(), 4u);
+        EXPECT_EQ(terrain->alphamaps.size(), 0u);
+    }
+}

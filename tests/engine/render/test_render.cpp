@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
@@ -221,6 +223,46 @@ TEST_F(RenderTest, ScenesBuildCamerasLightsAndProceduralMeshesFromJson) {
     auto* cr = copy->GetComponent<rw::MeshRenderer>();
     EXPECT_EQ(cr->drawnMesh(), crate->drawnMesh());
     EXPECT_EQ(cr->sharedMaterials[0], crate->sharedMaterials[0]);
+}
+
+TEST_F(RenderTest, ProceduralCountsOutsideTheirRangeAreClampedWithAWarning) {
+    using B = rw::MeshBuilder;
+    struct Case {
+        const char* procedural;
+        size_t vertices;  // of the mesh built with the clamped count
+        const char* warning;
+    };
+    const Case cases[] = {
+        {R"({"shape": "roundedBox", "subdivisions": 1000000000})", B::RoundedBox({1, 1, 1}, 0.5f, B::kMaxSubdivisions)->vertexCount(),
+         "key 'procedural.subdivisions': a count from 1 to 64 was expected; using 64"},
+        {R"({"shape": "roundedBox", "subdivisions": -7})", B::RoundedBox({1, 1, 1}, 0.5f, 1)->vertexCount(), "using 1"},
+        {R"({"shape": "cylinder", "segments": 2147483647})", B::Cylinder(0.5f, 1, B::kMaxSegments)->vertexCount(),
+         "key 'procedural.segments': a count from 3 to 256 was expected; using 256"},
+        {R"({"shape": "cone", "segments": 0})", B::Cone(0.5f, 1, 3)->vertexCount(), "key 'procedural.segments'"},
+        {R"({"shape": "grid", "cells": [1e9, -5]})", (B::kMaxCells + 1) * 2u, "key 'procedural.cells': a count from 1 to 256"},
+        {R"({"shape": "grid", "cells": [3e38, 2.5]})", (B::kMaxCells + 1) * 3u, "using 2"},
+        // Beyond float range the field keeps its default (10 x 10 cells).
+        {R"({"shape": "grid", "cells": [-1e300, 1]})", 121, "procedural.cells': expected an array of 2 numbers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.procedural);
+        auto tmpl = std::dynamic_pointer_cast<rw::ObjectTemplate>(rw::Assets::AddFromJson(
+            "counts", std::string(R"({"type": "ObjectTemplate", "root": {"components": [{"type": "MeshFilter", "procedural": )") +
+                          c.procedural + "}]}}"));
+        ASSERT_TRUE(tmpl);
+        rw::LogCapture log;
+        auto* filter = rw::Instantiate(*tmpl)->GetComponent<rw::MeshFilter>();
+        ASSERT_TRUE(filter && filter->sharedMesh());
+        EXPECT_EQ(filter->sharedMesh()->vertexCount(), c.vertices);
+        EXPECT_TRUE(log.Contains(c.warning, rw::LogLevel::Warning));
+    }
+
+    // Code that calls a builder directly is held to the same ranges.
+    rw::LogCapture log;
+    EXPECT_EQ(B::Grid({1, 1}, {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()})->vertexCount(),
+              (B::kMaxCells + 1) * 2u);
+    EXPECT_TRUE(log.Contains("grid cells along x 2147483647 is outside 1..256; using 256", rw::LogLevel::Warning));
+    EXPECT_EQ(B::RoundedBox({-1, 1, 1}, 0.5f, 2)->vertexCount(), 54u) << "a negative size is no crash";
 }
 
 TEST_F(RenderTest, ParticlesEmitAgeAndStop) {
