@@ -14,6 +14,8 @@
 #include "game/Settings/KAMO_PlayerVehicles.hpp"
 #include "game/Settings/KAMO_Settings.hpp"
 #include "game/UI/KAMO_UI_Informer.hpp"
+#include "vehicle/Manager/ZEVO_SceneManager.hpp"
+#include "vehicle/Vehicle/ZEVO_Lights.hpp"
 #include "vehicle/Customization/ZEVO_Customizer.hpp"
 #include "vehicle/Manager/ZEVO.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
@@ -127,9 +129,11 @@ void KAMO_GameplayManager::SpawnPlayer() {
     playerCar = car;
     player = car->GetComponent<KAMO_Player>();
 
-    // The vehicle package has no lights module yet, so no car can switch its low beams.
-    rw::Log::Warning("Lights couldn't found on this player vehicle named " + car->name() +
-                     ", please add lights component through the ZEVO_CarController!");
+    if (ZEVO_Lights* lights = car->Lights())
+        lights->lowBeamHeadlights = !isDay;
+    else
+        rw::Log::Warning("Lights couldn't found on this player vehicle named " + car->name() +
+                         ", please add lights component through the ZEVO_CarController!");
 
     if (ZEVO_Customizer* customizer = car->Customizer()) {
         customizer->Load();
@@ -214,8 +218,11 @@ void KAMO_GameplayManager::PayFineToBeFree() {
 }
 
 void KAMO_GameplayManager::CheckIsDay() {
-    // Every listed vehicle's low beams follow the day flag; the vehicle package
-    // has no lights module yet, so there is nothing to switch.
+    ZEVO_SceneManager* sm = ZEVO_Singleton<ZEVO_SceneManager>::Instance();
+    if (!sm) return;
+    for (const auto& ref : sm->allVehicles)
+        if (ZEVO_CarController* car = ref.Get())
+            if (ZEVO_Lights* lights = car->Lights()) lights->lowBeamHeadlights = !isDay;
 }
 
 void KAMO_GameplayManager::SaveMoneyInterval() {
