@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "game/Managers/KAMO_GameplayManager.hpp"
 #include "game/City/CityBuilder.hpp"
 #include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
@@ -52,7 +53,9 @@ protected:
         ASSERT_EQ(rw::SceneManager::SceneNameAt(1), "city");
         ASSERT_TRUE(rw::SceneManager::LoadScene(1));
         builder = rw::FindObjectOfType<CityBuilder>();
-        car = rw::FindObjectOfType<ZEVO_CarController>();
+        engine->RunFrames(1);  // the gameplay manager spawns the player's car
+        KAMO_GameplayManager* game = rw::FindObjectOfType<KAMO_GameplayManager>();
+        car = game ? game->PlayerCar() : nullptr;
         ASSERT_TRUE(builder && builder->layout() && car);
     }
     void TearDown() override {
@@ -87,12 +90,15 @@ protected:
 TEST_F(CitySceneTest, LoadsCleanlyWithItsLotsBatchesAndColliders) {
     engine->RunFrames(2);
     EXPECT_EQ(log.Count(rw::LogLevel::Error), 0);
-    EXPECT_EQ(log.Count(rw::LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(rw::LogLevel::Warning), 0) << (log.Lines().empty() ? std::string() : log.Lines().back().text);
     for (const char* name : {"Lot_GasStation", "Lot_RepairStation", "Lot_Garage", "Lot_Mission_1", "Lot_Mission_2",
                              "Lot_Mission_3", "Lot_Mission_4"}) {
         rw::SceneObject* lot = engine->world().FindByName(name);
         ASSERT_TRUE(lot) << name;
-        EXPECT_TRUE(lot->components().empty()) << name;
+        // The gas station stands on its lot; the other lots wait for theirs.
+        if (std::string(name) != "Lot_GasStation") {
+            EXPECT_TRUE(lot->components().empty()) << name;
+        }
         const glm::vec3 p = lot->transform().position();
         EXPECT_NEAR(p.y, builder->layout()->Height(p.x, p.z) + builder->layout()->curbHeight, 0.1f) << name;
     }
