@@ -53,24 +53,24 @@ public:
     bool isGrounded = false;
     bool isSkidding = false;
     int groundIndex = 0;
-    float motorTorque = 0.0f;                    // requests of this step
-    float brakeTorque = 0.0f;
-    float steerInput = 0.0f;                     // reset only
-    float handbrakeInput = 0.0f;
-    float negativeFeedbackIntensity = 0.0f;
+    float motorTorque = 0.0f;                // N·m requested this step
+    float brakeTorque = 0.0f;                // N·m requested this step
+    float steerInput = 0.0f;                 // -1..1 (reset only)
+    float handbrakeInput = 0.0f;             // 0..1
+    float negativeFeedbackIntensity = 0.0f;  // 0..1 share of the motor torque fed back against the wheel
     rw::Ref<rw::SceneObject> wheelModel;         // the visible wheel (authored)
     float wheelRPM2Speed = 0.0f;                 // km/h
-    float _filteredRpm = 0.0f;
+    float _filteredRpm = 0.0f;               // rpm, smoothed
     float width = 0.25f;                         // skid-mark width, m
     float wheelRotation = 0.0f;                  // degrees
-    float camber = 0.0f;
-    float caster = 0.0f;
-    float offset = 0.0f;
+    float camber = 0.0f;                     // degrees
+    float caster = 0.0f;                     // degrees
+    float offset = 0.0f;                     // m, outward shift of the model
     float totalWheelTemp = 20.0f;                // tyre temperature, °C
-    float _filteredForwardSlip = 0.0f;
-    float _filteredSidewaysSlip = 0.0f;
-    float bumpForce = 0.0f;
-    float oldForce = 0.0f;
+    float _filteredForwardSlip = 0.0f;       // smoothed forward slip (see rw::WheelCollider)
+    float _filteredSidewaysSlip = 0.0f;      // smoothed sideways slip
+    float bumpForce = 0.0f;                  // N, suspension force change of this step
+    float oldForce = 0.0f;                   // N, suspension force of the last step
     bool drawSkid = true;
     int lastSkidmark = -1;
     int lastSkidmarkGroundIndex = 0;             // ground of this wheel's previous skid-mark section
@@ -78,25 +78,25 @@ public:
     rw::WheelFrictionCurve sidewaysFrictionCurve;
     rw::WheelFrictionCurve forwardFrictionCurve_Def;
     rw::WheelFrictionCurve sidewaysFrictionCurve_Def;
-    float cutTractionESP = 0.0f;
-    float cutTractionTCS = 0.0f;
-    float cutBrakeABS = 0.0f;
+    float cutTractionESP = 0.0f;             // 0..1 share of the motor torque the ESP cuts
+    float cutTractionTCS = 0.0f;             // 0..1 share the traction control cuts
+    float cutBrakeABS = 0.0f;                // 0..1 share of the brake the ABS releases
     rw::Ref<rw::AudioSource> skidAudioSource;    // the wheel's presentation
     std::shared_ptr<rw::AudioClip> skidClip;
-    float skidVolume = 0.0f;
+    float skidVolume = 0.0f;                 // 0..1
     bool deflated = false;
-    float deflatedRadiusMultiplier = 0.8f;
-    float deflatedStiffnessMultiplier = 0.25f;
-    float defRadius = -1.0f;
+    float deflatedRadiusMultiplier = 0.8f;   // factor on the radius of a flat tyre
+    float deflatedStiffnessMultiplier = 0.25f;  // factor on the grip of a flat tyre
+    float defRadius = -1.0f;                 // m, the radius before a deflate (-1: none recorded)
     bool driftMode = false;
     bool stableFrictionCurves = false;
-    float minForwardStiffnessForDrift = 0.75f;
-    float maxForwardStiffnessForDrift = 1.25f;
-    float minSidewaysStiffnessForDrift = 0.45f;
-    float maxSidewaysStiffnessForDrift = 1.0f;
+    float minForwardStiffnessForDrift = 0.75f;  // factor
+    float maxForwardStiffnessForDrift = 1.25f;  // factor
+    float minSidewaysStiffnessForDrift = 0.45f;  // factor
+    float maxSidewaysStiffnessForDrift = 1.0f;  // factor
     float wheelbase = 2.55f;                     // m, for Ackermann steering
     float trackWidth = 1.5f;                     // m
-    float sqrVel = 0.0f;
+    float sqrVel = 0.0f;                     // m²/s², squared speed of the body
     std::shared_ptr<ZEVO_GroundMaterials> cachedGroundMaterials;
     rw::Ref<ZEVO_SkidmarksManager> cachedSkidmarksManager;
 
