@@ -1,6 +1,7 @@
 // The City layout read from any bytes as city/layout.json: a layout it accepts
 // is consistent (every cell in one block, a height per crossing, loops inside
-// the grid), and its ground height is finite everywhere.
+// the grid), its ground height is finite everywhere, and the City built from it
+// has finite vertices and indices inside its meshes.
 #include <cmath>
 #include <fstream>
 
@@ -38,5 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (float fx : {-1e6f, l.x.front(), 0.5f * (l.x.front() + l.x.back()), l.x.back(), 1e6f})
         for (float fz : {-1e6f, l.z.front(), 0.5f * (l.z.front() + l.z.back()), l.z.back(), 1e6f})
             if (!std::isfinite(l.Height(fx, fz))) rwfuzz::Violated("a ground height that is not finite");
+    const city::Model model = city::Generate(l);
+    auto finite = [](const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    for (const auto& chunk : model.chunks) {
+        const auto& m = chunk.mesh;
+        for (const auto& v : m.vertices)
+            if (!finite(v)) rwfuzz::Violated("a City vertex that is not finite");
+        for (const auto& sub : m.subMeshes)
+            for (uint32_t i : sub)
+                if (i >= m.vertices.size()) rwfuzz::Violated("a City mesh index past its vertices");
+    }
+    for (const auto& c : model.colliders)
+        for (uint32_t i : c.indices)
+            if (i >= c.vertices.size()) rwfuzz::Violated("a City collider index past its vertices");
     return 0;
 }
