@@ -7,6 +7,7 @@
 
 #include "ai/ZEVO_AIBrakeZone.hpp"
 #include "ai/ZEVO_AIWaypointsContainer.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/Physics.hpp"
 
@@ -107,17 +108,18 @@ std::vector<ZEVO_AILanePaths::Loop> ZEVO_AILanePaths::Parse(const rw::Json& json
 }
 
 std::vector<ZEVO_AILanePaths::Loop> ZEVO_AILanePaths::LoadFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        rw::Log::Error("Could not read lane data: " + path);
+    std::string why;
+    const std::optional<std::string> text = rw::ReadTextFile(path, &why);
+    if (!text) {
+        rw::Log::Error("Could not read lane data: " + path + " (" + why + ")");
         return {};
     }
-    rw::Json j = rw::Json::parse(in, nullptr, false);
-    if (j.is_discarded()) {
-        rw::Log::Error("Lane data is not valid JSON: " + path);
+    const std::optional<rw::Json> j = rw::ParseJson(*text, &why);
+    if (!j) {
+        rw::Log::Error("Lane data " + path + ": " + why);
         return {};
     }
-    return Parse(j, path);
+    return Parse(*j, path);
 }
 
 std::vector<ZEVO_AILanePaths::BrakeZone> ZEVO_AILanePaths::ComputeBrakeZones(const std::vector<glm::vec3>& p,

@@ -158,6 +158,7 @@ std::optional<DriveScript> ParseDriveScript(std::string_view text, const std::st
 }
 
 bool LoadDriveScriptSteps(const nlohmann::json& j, const std::string& path, DriveScript& script, std::string& error) {
+    if (!j.is_object() || !j.contains("steps")) return true;  // no steps to read
     const auto& steps = j["steps"];
     if (!steps.is_array()) {
         error = path + ": key 'steps': expected an array of steps";

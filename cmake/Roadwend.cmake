@@ -10,8 +10,12 @@ function(rw_library name dir)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   # Every symbol must come from the library's own dependencies, so a call
-  # against the direction of the dependencies fails to link.
-  target_link_options(${name} PRIVATE "LINKER:--no-undefined")
+  # against the direction of the dependencies fails to link. (Not in the fuzz
+  # build: clang leaves the sanitizer runtimes to the executable, so a shared
+  # library there always has undefined symbols; the other builds check.)
+  if(NOT ROADWEND_FUZZ)
+    target_link_options(${name} PRIVATE "LINKER:--no-undefined")
+  endif()
 endfunction()
 
 # Link our libraries so that each one is loaded even when nothing refers to

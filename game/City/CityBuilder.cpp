@@ -6,6 +6,7 @@
 
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
@@ -113,21 +114,14 @@ std::optional<city::Layout> CityBuilder::ReadLayout(const std::string& relativeP
         return std::nullopt;
     }
     const auto path = rw::Assets::Root() / relativePath;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        rw::Log::Error("City layout " + path.string() + ": cannot be read");
-        return std::nullopt;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const auto json = nlohmann::json::parse(ss.str(), nullptr, false);
-    if (json.is_discarded()) {
-        rw::Log::Error("City layout " + path.string() + ": not valid JSON");
+    std::string error;
+    const std::optional<nlohmann::json> json = rw::ReadJsonFile(path, &error);
+    if (!json) {
+        rw::Log::Error("City layout " + error);
         return std::nullopt;
     }
     city::Layout layout;
-    std::string error;
-    if (!city::Layout::FromJson(json, layout, error)) {
+    if (!city::Layout::FromJson(*json, layout, error)) {
         rw::Log::Error("City layout " + path.string() + ": " + error);
         return std::nullopt;
     }

@@ -1,5 +1,6 @@
 #include "game/Save/KAMO_SaveGameManager.hpp"
 
+#include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Persistence.hpp"
 
@@ -18,14 +19,16 @@ void KAMO_SaveGameManager::Load() {
     if (!rw::Files::Exists(path)) return;
     const std::optional<std::string> text = rw::Files::Read(path);
     if (!text || text->empty()) return;  // unreadable (logged by the read) or empty: keep the record
-    const nlohmann::json j = nlohmann::json::parse(KAMO_ValidUtf8(*text), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    std::string why;
+    const std::optional<nlohmann::json> j = rw::ParseJson(KAMO_ValidUtf8(*text), &why);
+    if (!j || !j->is_object()) {
         const std::filesystem::path aside = rw::Files::SetAside(path);
-        rw::Log::Warning(path.string() + ": not a JSON object; the profile in memory is kept" +
+        rw::Log::Warning(path.string() + ": not a JSON object" + (j ? std::string() : " (" + why + ")") +
+                         "; the profile in memory is kept" +
                          (aside.empty() ? std::string() : " and the file was moved to " + aside.string()));
         return;
     }
-    *saveData = KAMO_SaveData::FromJson(j);
+    *saveData = KAMO_SaveData::FromJson(*j);
 }
 
 void KAMO_SaveGameManager::Delete() {

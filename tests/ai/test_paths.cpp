@@ -187,6 +187,10 @@ TEST_F(Paths, BadLaneDataIsReportedAndSkipped) {
     EXPECT_TRUE(ZEVO_AILanePaths::LoadFile((dir / "broken.json").string()).empty());
     EXPECT_TRUE(ZEVO_AILanePaths::LoadFile((dir / "deep.json").string()).empty());
     EXPECT_TRUE(log.Contains("Could not read lane data: " + (dir / "missing.json").string(), rw::LogLevel::Error));
+    EXPECT_TRUE(log.Contains((dir / "deep.json").string() + ": not valid JSON: nested more than", rw::LogLevel::Error));
+    std::ofstream(dir / "far.json") << R"({"loops": [{"points": [[0,0,0],[1e400,0,0],[0,0,9]]}]})";
+    EXPECT_TRUE(ZEVO_AILanePaths::LoadFile((dir / "far.json").string()).empty());
+    EXPECT_TRUE(log.Contains((dir / "far.json").string() + ": not valid JSON: a number out of range", rw::LogLevel::Error));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/DriveScript.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -125,6 +127,13 @@ TEST_F(Playthrough, BadStepsAreRefusedAndUnmetWaitsFail) {
         std::string error;
         EXPECT_FALSE(LoadDriveScript(path, error).has_value()) << c.steps;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    // Read on its own, an object without "steps" (or no object at all) has no steps to read.
+    for (const char* text : {R"({"keys": []})", "[1]", "null"}) {
+        DriveScript script;
+        std::string error;
+        EXPECT_TRUE(LoadDriveScriptSteps(nlohmann::json::parse(text), "s.json", script, error)) << text;
+        EXPECT_TRUE(script.steps.empty() && error.empty()) << text;
     }
     // A state that never comes, and a click on nothing, end the run with an error.
     std::vector<Line> lines;

@@ -120,6 +120,9 @@ TEST_F(Save, AnInvalidSaveKeepsTheProfileInMemoryAndIsSetAside) {
         EXPECT_EQ(KAMO::GetPlayerName(), "Kept") << text.substr(0, 20);
         EXPECT_EQ(KAMO::GetMoney(), 10001) << text.substr(0, 20);
         EXPECT_TRUE(log.Contains("not a JSON object", rw::LogLevel::Warning)) << text.substr(0, 20);
+        if (text == deep) {
+            EXPECT_TRUE(log.Contains("(not valid JSON: nested more than 200 deep)", rw::LogLevel::Warning));
+        }
         int setAside = 0;
         for (const auto& e : std::filesystem::directory_iterator(rw::DataDir::Get()))
             setAside += e.path().filename().string().starts_with("KAMO_SaveData.json.unreadable") ? 1 : 0;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+
+#include "engine/core/JsonText.hpp"
 
 ZEVO_CustomizationData::ZEVO_CustomizationData(
     bool initialized_, float suspensionDistanceFront_, float suspensionDistanceRear_,
@@ -129,8 +132,9 @@ std::string ZEVO_CustomizationLoadout::ToJsonText() const {
 }
 
 std::shared_ptr<ZEVO_CustomizationLoadout> ZEVO_CustomizationLoadout::FromJsonText(const std::string& text) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return nullptr;
+    const std::optional<nlohmann::json> parsed = rw::ParseJson(text);
+    if (!parsed || !parsed->is_object()) return nullptr;
+    const nlohmann::json& j = *parsed;
     auto l = std::make_shared<ZEVO_CustomizationLoadout>();
     ReadColour(j, "paint", l->paint);
     ReadInt(j, "spoiler", l->spoiler);

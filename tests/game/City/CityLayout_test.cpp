@@ -183,11 +183,15 @@ TEST(CityLayoutFile, UnreadableLayoutFilesAreReportedNotBuilt) {
     std::filesystem::create_directories(dir / "city");
     std::ofstream(dir / "city" / "broken.json") << "{\"streets\": [";
     std::ofstream(dir / "city" / "wrong.json") << R"({"streets": {"x": "wide"}})";
+    std::ofstream(dir / "city" / "deep.json") << std::string(5000, '[') + std::string(5000, ']');
+    std::ofstream(dir / "city" / "far.json") << R"({"streets": {"x": [[1e400, 10], [100, 10]]}})";
     rw::Assets::SetRoot(dir);
     struct Case { const char* file; const char* message; };
     const Case cases[] = {{"city/missing.json", "cannot be read"},
                           {"city/broken.json", "not valid JSON"},
                           {"city/wrong.json", "streets.x"},
+                          {"city/deep.json", "nested more than 200 deep"},
+                          {"city/far.json", "a number out of range"},
                           {"../city/wrong.json", "inside the asset folder"},
                           {"/etc/hostname", "inside the asset folder"}};
     for (const Case& c : cases) {

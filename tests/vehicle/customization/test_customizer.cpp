@@ -100,11 +100,16 @@ TEST_F(Customizer, StoredTextIsOutsideInput) {
     EXPECT_FALSE(d.ABS);
     EXPECT_EQ(d.headlightColor, glm::vec4(1, 1, 1, 1));
 
-    // Deeply nested text is refused or read without harm.
-    const std::string deep = "{\"customizationData\": " + std::string(20000, '[') + std::string(20000, ']') + "}";
-    auto nested = ZEVO_CustomizationLoadout::FromJsonText(deep);
+    // Nesting is read without harm up to the JSON depth limit and refused past it,
+    // and so are numbers past a double's range.
+    auto nestedText = [](int depth) {
+        return "{\"customizationData\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    auto nested = ZEVO_CustomizationLoadout::FromJsonText(nestedText(150));
     ASSERT_NE(nested, nullptr);
     EXPECT_EQ(nested->customizationData->suspensionDamperFront, 3500.0f);
+    EXPECT_EQ(ZEVO_CustomizationLoadout::FromJsonText(nestedText(20000)), nullptr);
+    EXPECT_EQ(ZEVO_CustomizationLoadout::FromJsonText(R"({"spoiler": 2, "paint": {"r": 1e400}})"), nullptr);
 }
 
 TEST_F(Customizer, AnUnreadableStoredLoadoutKeepsTheCurrentOneWithAWarning) {
