@@ -481,7 +481,7 @@ void ZEVO_Damage::CheckDamageRaw() {
         if (!mesh) continue;
         std::vector<glm::vec3> verts = mesh->vertices();
         const auto& target = damagedMeshData[i].meshVerts;
-        for (size_t k = 0; k < verts.size() && k < target.size(); ++k) verts[k] += target[k] - verts[k];
+        for (size_t k = 0; k < verts.size() && k < target.size(); ++k) verts[k] = target[k];  // all the way, exactly
         appliedGeneration_[i] = generation;
         WriteMesh(i, std::move(verts));
     }
@@ -511,7 +511,7 @@ void ZEVO_Damage::RunDamageStep(size_t k, uint64_t generation, rw::CancellationT
         [verts = std::move(verts), target = std::move(target), token]() mutable {
             for (size_t i = 0; i < verts.size() && i < target.size(); ++i) {
                 if (token.IsCancelled()) break;
-                verts[i] += target[i] - verts[i];
+                verts[i] = target[i];
             }
             return verts;
         },
@@ -546,7 +546,7 @@ void ZEVO_Damage::CheckRepairRaw() {
         std::vector<glm::vec3> verts = mesh->vertices();
         const auto& orig = originalMeshData[i].meshVerts;
         for (size_t k = 0; k < verts.size() && k < orig.size(); ++k) {
-            verts[k] += orig[k] - verts[k];
+            verts[k] = orig[k];
             const glm::vec3 off = verts[k] - orig[k];
             if (glm::dot(off, off) >= tol2) repaired = false;
         }
@@ -566,7 +566,7 @@ void ZEVO_Damage::FinishRepair() {
         ZEVO_WheelCollider* w = all[i].Get();
         if (!w) continue;
         glm::vec3 p = w->transform().localPosition();
-        p += originalWheelData[i].wheelPosition - p;
+        p = originalWheelData[i].wheelPosition;
         const glm::vec3 off = originalWheelData[i].wheelPosition - p;
         if (glm::dot(off, off) >= tol2) repaired = false;
         damagedWheelData[i].wheelPosition = p;
@@ -610,7 +610,7 @@ void ZEVO_Damage::RunRepairStep(size_t k, rw::CancellationToken token) {
         [verts = MeshOf(meshFilters[k].Get())->vertices(), orig = originalMeshData[k].meshVerts, tol2]() mutable {
             Result r;
             for (size_t i = 0; i < verts.size() && i < orig.size(); ++i) {
-                verts[i] += orig[i] - verts[i];
+                verts[i] = orig[i];
                 const glm::vec3 off = verts[i] - orig[i];
                 if (glm::dot(off, off) >= tol2) r.far = true;
             }
