@@ -59,8 +59,15 @@ float MaxDiff(const std::vector<std::vector<glm::vec3>>& a, const std::vector<st
     return worst;
 }
 
-// Runs the main-thread continuations until the workers have gone quiet.
-void Drain() {
+// Runs the main-thread continuations until done() holds (or 10 s pass), then
+// until the workers have gone quiet.
+template <class F>
+void Drain(F done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        rw::MainThread::Pump();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     int quiet = 0;
     for (int i = 0; i < 5000 && quiet < 30; ++i) {
         const size_t ran = rw::MainThread::Pump();
@@ -179,7 +186,7 @@ TEST_F(DamageTest, WorkerAndSameThreadApplicationGiveTheSameVertices) {
         rw::MainThread::Pump();  // maybe nothing finished yet: the next hit lands mid-loop
     }
     b.damage->CheckDamage();
-    Drain();
+    Drain([&] { return MaxDiff(Verts(a), Verts(b)) == 0.0f; });
     EXPECT_EQ(MaxDiff(Verts(a), Verts(b)), 0.0f);
 
     // Repair through both routes restores the original exactly.
@@ -189,7 +196,7 @@ TEST_F(DamageTest, WorkerAndSameThreadApplicationGiveTheSameVertices) {
     b.damage->repaired = false;
     b.damage->repairNow = true;
     b.damage->CheckRepair();
-    Drain();
+    Drain([&] { return b.damage->repaired && MaxDiff(Verts(b), b.damage->originalMeshData[0].meshVerts) == 0.0f; });
     EXPECT_EQ(MaxDiff(Verts(a), a.damage->originalMeshData[0].meshVerts), 0.0f);
     EXPECT_EQ(MaxDiff(Verts(b), b.damage->originalMeshData[0].meshVerts), 0.0f);
     EXPECT_TRUE(b.damage->repaired);
@@ -334,16 +341,14 @@ TEST_F(HatchbackDamageTest, SavedDamageLoadsBackAndRepairsToTheOriginal) {
     const auto dented2 = Meshes();
     ZEVO_SceneManager::multithreadingSupported = true;
     damage->Save();
-    Drain();
+    Drain([&] { return log.Count("Damage Saved For Roadwend_Hatchback") == 2; });
     damage->repaired = false;
     damage->repairNow = true;
     Steps(1);
-    Drain();
+    Drain([&] { return MaxDiff(Meshes(), meshes) == 0.0f; });
     ASSERT_EQ(MaxDiff(Meshes(), meshes), 0.0f);
     damage->Load();
-    Drain();
-    Steps(1);
-    Drain();
+    Drain([&] { return MaxDiff(Meshes(), dented2) == 0.0f; });
     EXPECT_EQ(MaxDiff(Meshes(), dented2), 0.0f);
 }
 
@@ -380,7 +385,7 @@ TEST_F(HatchbackDamageTest, BadOrMismatchedStoredDamageChangesNothing) {
             rw::Prefs::SetString("Bad_DamageData", t);
             damage->repaired = true;
             damage->Load();
-            Drain();
+            Drain([&] { return log.Contains("Damage data couldn't found"); });
             EXPECT_TRUE(log.Contains("Damage data couldn't found on the vehicle named: Roadwend_Hatchback!"))
                 << t.substr(0, 60);
             EXPECT_TRUE(damage->repaired) << t.substr(0, 60);
