@@ -3,6 +3,7 @@
 // stored damage state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "tests/vehicle/core/VehicleCoreTest.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Others/ZEVO_DetachablePart.hpp"
+#include "vehicle/Others/ZEVO_WheelBlur.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Damage.hpp"
 #include "vehicle/Vehicle/ZEVO_Light.hpp"
@@ -304,6 +306,30 @@ TEST_F(HatchbackDamageTest, WheelsMoveThenDetachAndRepairRestoresMeshesWheelsAnd
     damage->repairNow = true;
     Steps(1);
     EXPECT_TRUE(damage->repairNow);
+}
+
+TEST_F(HatchbackDamageTest, WheelsPairByIdentityAndRunTimeDiscsAreNotDented) {
+    // The module's own list in another order (and one short): each wheel still
+    // moves its own stored pose.
+    std::reverse(damage->wheels.begin(), damage->wheels.end());
+    damage->wheels.erase(damage->wheels.begin());  // the last wheel leaves the list
+    const auto& all = car->AllWheelColliders();
+    ZEVO_WheelCollider* first = all.front().Get();
+    const auto before = damage->damagedWheelData;
+    Hit(first->WheelCollider()->ClosestPoint(first->transform().position() + glm::vec3(-3, 0, 0)), 30000.0f);
+    EXPECT_GT(glm::length(damage->damagedWheelData[0].wheelPosition - before[0].wheelPosition), 0.01f);
+    EXPECT_EQ(damage->damagedWheelData.back().wheelPosition, before.back().wheelPosition);
+
+    // The blur discs the wheel-blur add-on creates are not among the dented meshes.
+    int discs = 0;
+    for (ZEVO_WheelBlur* blur : car->object().GetComponentsInChildren<ZEVO_WheelBlur>(true))
+        for (const auto& entry : blur->wheelBlurRenderers) {
+            rw::MeshRenderer* r = entry.blurredWheel.Get();
+            if (!r) continue;
+            ++discs;
+            for (const auto& m : damage->meshFilters) EXPECT_NE(&m->object(), &r->object());
+        }
+    EXPECT_GT(discs, 0);
 }
 
 TEST_F(HatchbackDamageTest, SavedDamageLoadsBackAndRepairsToTheOriginal) {
