@@ -238,6 +238,54 @@ TEST_F(DamageTest, TheDentFollowsTheHolderFrameAndRunTimeObjectsAreNotCollected)
     EXPECT_LT(centre.z, 0.5f) << "pushed toward the body's centre in its own frame";
 }
 
+TEST_F(DamageTest, PartsWeakenByTheirDistanceThenDetachAndRepairPutsThemBack) {
+    rw::SceneObject* root = BareRoot();
+    auto* damage = Child(root, "Damage")->AddComponent<ZEVO_Damage>();
+    rw::SceneObject* hoodObject = Child(root, "Hood", {0, 0.3f, 1.5f});
+    auto* hoodBody = hoodObject->AddComponent<rw::Rigidbody>();
+    hoodBody->mass = 10;
+    hoodBody->useGravity = false;
+    hoodObject->AddComponent<rw::BoxCollider>()->size = {1.5f, 0.05f, 1.0f};
+    auto* joint = hoodObject->AddComponent<rw::ConfigurableJoint>();
+    joint->connectedBody = root->GetComponent<rw::Rigidbody>();
+    auto* hood = hoodObject->AddComponent<ZEVO_DetachablePart>();
+    hood->partType = ZEVO_DetachablePart::DetachablePartType::Hood;
+    // A part without colliders of its own takes the plain impulse by its position.
+    rw::SceneObject* trimObject = Child(root, "Trim", {0, 0, -2.0f});
+    trimObject->AddComponent<rw::Rigidbody>()->useGravity = false;
+    trimObject->AddComponent<rw::ConfigurableJoint>()->connectedBody = root->GetComponent<rw::Rigidbody>();
+    auto* bare = trimObject->AddComponent<ZEVO_DetachablePart>();
+    bare->partType = ZEVO_DetachablePart::DetachablePartType::Other;
+    root->SetActive(true);
+    root->GetComponent<rw::Rigidbody>()->isKinematic = true;
+    Steps(1);
+    ASSERT_EQ(damage->parts.size(), 2u);
+    ASSERT_FALSE(hood->partColliders.empty());
+
+    // Exactly partDamageRadius (1 m) beyond the hood's box: half the weighted value.
+    const rw::PhysicsBounds box = hood->partColliders.front()->bounds();
+    damage->OnCollision(HitAt({box.center.x, box.center.y, box.max().z + 0.9999f}, 75000.0f));
+    EXPECT_NEAR(hood->strength, 75.0f, 0.01f);
+    damage->OnCollision(HitAt(box.center, 75000.0f));
+    EXPECT_NEAR(hood->strength, 25.0f, 0.01f);
+    EXPECT_FALSE(hood->broken);
+    damage->OnCollision(HitAt(box.center, 75000.0f));
+    EXPECT_TRUE(hood->broken);
+
+    const float trimBefore = bare->strength;
+    damage->OnCollision(HitAt({0, 0, -3.0f}, 75000.0f));  // exactly 1 m away: outside
+    EXPECT_EQ(bare->strength, trimBefore);
+    damage->OnCollision(HitAt({0, 0, -2.5f}, 75000.0f));
+    EXPECT_LT(bare->strength, trimBefore);
+
+    damage->repaired = false;
+    damage->repairNow = true;
+    Steps(1);
+    EXPECT_FALSE(hood->broken);
+    EXPECT_EQ(hood->strength, hood->orgStrength);
+    EXPECT_EQ(bare->strength, bare->orgStrength);
+}
+
 // ---------------------------------------------------------------------------
 // The full hatchback: wheels, lights, repair, stored state.
 
