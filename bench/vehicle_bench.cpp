@@ -35,6 +35,7 @@
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
 #include "vehicle/Vehicle/ZEVO_Lod.hpp"
+#include "vehicle/Vehicle/ZEVO_Damage.hpp"
 
 namespace {
 
@@ -214,6 +215,68 @@ void BM_SkidmarkRingRebuild(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ZEVO_Skidmarks::Build(ring, 1024, 1024));
 }
 BENCHMARK(BM_SkidmarkRingRebuild)->Unit(benchmark::kMicrosecond);
+// A dent on a 20,000-vertex body: the nearest-vertex test through the octree
+// or by scanning every vertex, alone or followed by the dent of the copy.
+std::vector<glm::vec3> DentBody() {
+    std::vector<glm::vec3> v;
+    v.reserve(20000);
+    for (int i = 0; i < 200; ++i)
+        for (int k = 0; k < 100; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / 100.0f;
+            v.emplace_back(0.9f * std::cos(a), 0.6f * std::sin(a), -2.0f + 4.0f * static_cast<float>(i) / 199.0f);
+        }
+    return v;
+}
+void BM_DamageDent20k(benchmark::State& state) {
+    const bool brute = state.range(0) == 1;
+    const std::vector<glm::vec3> original = DentBody();
+    ZEVO_Octree tree(rw::Bounds::FromMinMax({-1, -1, -2.1f}, {1, 1, 2.1f}));
+    for (const glm::vec3& v : original) tree.Insert(v);
+    std::vector<glm::vec3> copy = original;
+    const glm::vec3 c(0.9f, 0.0f, 1.9f), dir = glm::normalize(c);
+    for (auto _ : state) {
+        glm::vec3 n(0.0f);
+        if (brute) {
+            float best = INFINITY;
+            for (const glm::vec3& v : copy)
+                if (glm::dot(v - c, v - c) < best) { best = glm::dot(v - c, v - c); n = v; }
+        } else {
+            n = tree.FindNearestVertex(c, nullptr);
+        }
+        benchmark::DoNotOptimize(n);
+        if (state.range(1) == 1) ZEVO_Damage::DentVertices(copy, original, c, dir, 1.0f, 0.75f, 1.0f, 0.75f);
+        benchmark::ClobberMemory();
+    }
+}
+// Arg pairs: (octree or scan, nearest test only or with the dent itself).
+BENCHMARK(BM_DamageDent20k)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Unit(benchmark::kMicrosecond);
+
+// The next-frame application of a 20,000-vertex dent: the copy loop on the main
+// thread (Arg 0) or handed to a worker task and waited for (Arg 1).
+void BM_DamageApply20k(benchmark::State& state) {
+    const bool worker = state.range(0) == 1;
+    const std::vector<glm::vec3> target = DentBody();
+    std::vector<glm::vec3> mesh(target.size(), glm::vec3(0.0f));
+    rw::CancellationSource source;
+    for (auto _ : state) {
+        if (worker) {
+            auto task = rw::ThreadPool::Shared().Run(
+                [verts = mesh, &target, token = source.Token()]() mutable {
+                    for (size_t i = 0; i < verts.size(); ++i) {
+                        if (token.IsCancelled()) break;
+                        verts[i] = target[i];
+                    }
+                    return verts;
+                },
+                source.Token());
+            mesh = task->Result();
+        } else {
+            for (size_t i = 0; i < mesh.size(); ++i) mesh[i] = target[i];
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_DamageApply20k)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // 100 complete cars with the stability aids, aerodynamics, fuel tank, nitrous,
 // limiter and level of detail of the template, held at one level of detail
 // (0: everything on; 2: wheel alignment, skid marks, aids, aerodynamics and
