@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
@@ -13,6 +14,7 @@
 #include "engine/render/Components.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "game/City/CityBuilder.hpp"
+#include "game/Managers/KAMO_GameplayManager.hpp"
 #include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
@@ -51,8 +53,10 @@ protected:
         engine->AddSubsystem(std::make_unique<rw::PhysicsWorld>());
         ASSERT_EQ(rw::SceneManager::SceneNameAt(1), "city");
         ASSERT_TRUE(rw::SceneManager::LoadScene(1));
+        engine->Frame();  // the gameplay rig spawns the player's car as the scene starts
         builder = rw::FindObjectOfType<CityBuilder>();
-        car = rw::FindObjectOfType<ZEVO_CarController>();
+        KAMO_GameplayManager* gameplay = KAMO_GameplayManager::Instance();
+        car = gameplay ? gameplay->PlayerCar() : nullptr;
         ASSERT_TRUE(builder && builder->layout() && car);
     }
     void TearDown() override {
@@ -92,7 +96,10 @@ TEST_F(CitySceneTest, LoadsCleanlyWithItsLotsBatchesAndColliders) {
                              "Lot_Mission_3", "Lot_Mission_4"}) {
         rw::SceneObject* lot = engine->world().FindByName(name);
         ASSERT_TRUE(lot) << name;
-        EXPECT_TRUE(lot->components().empty()) << name;
+        // The gas station is authored on its lot; the other lots are bare markers.
+        if (std::string(name) != "Lot_GasStation") {
+            EXPECT_TRUE(lot->components().empty()) << name;
+        }
         const glm::vec3 p = lot->transform().position();
         EXPECT_NEAR(p.y, builder->layout()->Height(p.x, p.z) + builder->layout()->curbHeight, 0.1f) << name;
     }
