@@ -25,9 +25,9 @@ namespace rw {
 
 namespace {
 
-constexpr int kMaxPathPolys = 256;
-constexpr int kMaxCorners = 256;
-constexpr int kQueryNodes = 4096;
+constexpr int kMaxPathPolys = 2048;  // a street grid kilometres across needs long corridors
+constexpr int kMaxCorners = 512;
+constexpr int kQueryNodes = 32768;
 constexpr unsigned short kWalkFlag = 1;
 
 NavigationSystem* gCurrent = nullptr;
@@ -74,8 +74,14 @@ unsigned int Log2(unsigned int v) {
 }
 
 // One tile of the mesh; returns Detour tile data (owned by the caller) or null when empty.
-unsigned char* BuildTile(const NavGeometry& g, const NavBuildSettings& s, int tx, int tz, const glm::vec3& origin,
-                         float ymax, int& dataSize, int& polys) {
+// The triangles and solids whose bounds touch one tile (border included), in input order.
+struct TileInput {
+    std::vector<int> triangles;  // first index of each triangle in NavGeometry::triangles
+    std::vector<int> solids;
+};
+
+unsigned char* BuildTile(const NavGeometry& g, const TileInput& in, const NavBuildSettings& s, int tx, int tz,
+                         const glm::vec3& origin, float ymax, int& dataSize, int& polys) {
     rcContext ctx(false);
     rcConfig cfg{};
     cfg.cs = s.cellSize;
@@ -111,7 +117,8 @@ unsigned char* BuildTile(const NavGeometry& g, const NavBuildSettings& s, int tx
     bool any = false;
     // Triangles whose bounds touch the tile.
     const float walkCos = std::cos(glm::radians(cfg.walkableSlopeAngle));
-    for (size_t i = 0; i + 2 < g.triangles.size(); i += 3) {
+    for (const int ti : in.triangles) {
+        const size_t i = static_cast<size_t>(ti);
         const glm::vec3 a = g.vertices[static_cast<size_t>(g.triangles[i])];
         const glm::vec3 b = g.vertices[static_cast<size_t>(g.triangles[i + 1])];
         const glm::vec3 c = g.vertices[static_cast<size_t>(g.triangles[i + 2])];
@@ -122,7 +129,7 @@ unsigned char* BuildTile(const NavGeometry& g, const NavBuildSettings& s, int tx
         const float len = glm::length(n);
         if (len < 1e-12f) continue;
         n /= len;
-        // Either winding: a face that looks up is ground, one that looks down is not.
+        // A face whose normal (b - a) x (c - a) looks up is ground; one that looks down is not.
         const unsigned char area = n.y >= walkCos || -n.y >= walkCos ? (n.y > 0 ? RC_WALKABLE_AREA : RC_NULL_AREA)
                                                                       : RC_NULL_AREA;
         float v[9] = {a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z};
@@ -130,7 +137,8 @@ unsigned char* BuildTile(const NavGeometry& g, const NavBuildSettings& s, int tx
         any = true;
     }
     // Solid columns: every cell whose centre lies in the footprint.
-    for (const NavGeometry::Solid& sd : g.solids) {
+    for (const int si : in.solids) {
+        const NavGeometry::Solid& sd = g.solids[static_cast<size_t>(si)];
         float minx = sd.footprint[0].x, maxx = minx, minz = sd.footprint[0].y, maxz = minz;
         for (const glm::vec2& p : sd.footprint) {
             minx = std::min(minx, p.x); maxx = std::max(maxx, p.x);
@@ -359,11 +367,47 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& setting
     struct Built { unsigned char* data = nullptr; int size = 0, polys = 0; };
     const int tileCount = tilesX * tilesZ;
     std::vector<Built> built(static_cast<size_t>(tileCount));
+    // Each tile reads only the input that touches it: one pass sorts triangles and
+    // solids into the tiles their bounds (widened by the tile border) overlap.
+    std::vector<TileInput> inputs(static_cast<size_t>(tileCount));
+    {
+        const float border = (std::ceil(s.agentRadius / s.cellSize) + 3.0f) * s.cellSize + s.cellSize;
+        auto bucket = [&](float minx, float maxx, float minz, float maxz, auto&& add) {
+            const int x0 = std::clamp(static_cast<int>(std::floor((minx - border - origin.x) / tileWorld)), 0, tilesX - 1);
+            const int x1 = std::clamp(static_cast<int>(std::floor((maxx + border - origin.x) / tileWorld)), 0, tilesX - 1);
+            const int z0 = std::clamp(static_cast<int>(std::floor((minz - border - origin.z) / tileWorld)), 0, tilesZ - 1);
+            const int z1 = std::clamp(static_cast<int>(std::floor((maxz + border - origin.z) / tileWorld)), 0, tilesZ - 1);
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) add(inputs[static_cast<size_t>(z * tilesX + x)]);
+        };
+        const auto& gv = geometry.vertices;
+        const auto& gt = geometry.triangles;
+        for (size_t i = 0; i + 2 < gt.size(); i += 3) {
+            const glm::vec3 a = gv[static_cast<size_t>(gt[i])], b = gv[static_cast<size_t>(gt[i + 1])],
+                            c = gv[static_cast<size_t>(gt[i + 2])];
+            const int ti = static_cast<int>(i);
+            bucket(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}),
+                   std::max({a.z, b.z, c.z}), [ti](TileInput& t) { t.triangles.push_back(ti); });
+        }
+        for (size_t i = 0; i < geometry.solids.size(); ++i) {
+            const NavGeometry::Solid& sd = geometry.solids[i];
+            float minx = sd.footprint[0].x, maxx = minx, minz = sd.footprint[0].y, maxz = minz;
+            for (const glm::vec2& p : sd.footprint) {
+                minx = std::min(minx, p.x); maxx = std::max(maxx, p.x);
+                minz = std::min(minz, p.y); maxz = std::max(maxz, p.y);
+            }
+            const int si = static_cast<int>(i);
+            bucket(minx, maxx, minz, maxz, [si](TileInput& t) { t.solids.push_back(si); });
+        }
+    }
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i = next++; i < tileCount; i = next++) {
             Built& b = built[static_cast<size_t>(i)];
-            b.data = BuildTile(geometry, s, i % tilesX, i / tilesX, origin, ymax, b.size, b.polys);
+            TileInput& in = inputs[static_cast<size_t>(i)];
+            if (!in.triangles.empty() || !in.solids.empty())
+                b.data = BuildTile(geometry, in, s, i % tilesX, i / tilesX, origin, ymax, b.size, b.polys);
+            in = TileInput{};
         }
     };
     const int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(8, tileCount));

@@ -457,7 +457,9 @@ private:
         if (col) {
             const uint32_t cb = static_cast<uint32_t>(col->vertices.size());
             col->vertices.insert(col->vertices.end(), {p[0], p[1], p[2], p[3]});
-            col->indices.insert(col->indices.end(), {cb, cb + 1, cb + 2, cb, cb + 2, cb + 3});
+            // Wound like the render triangles, so ground faces up for whatever reads the winding.
+            if (!flip) col->indices.insert(col->indices.end(), {cb, cb + 1, cb + 2, cb, cb + 2, cb + 3});
+            else col->indices.insert(col->indices.end(), {cb, cb + 2, cb + 1, cb, cb + 3, cb + 2});
         }
     }
 
