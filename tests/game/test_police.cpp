@@ -327,7 +327,7 @@ TEST_F(Police, PoliceCarsTakeDamageAreRestoredOnceNobodyIsNearAndShowHealthAndSm
         EXPECT_NEAR(smoke->EmissionRate(), c.rate, 1e-3f) << c.damage;
         EXPECT_NEAR(bar->damageSlider->value, c.health, 1e-4f) << c.damage;
     }
-    EXPECT_NEAR(bar->transform().position().y, cop->transform().position().y + 1.5f, 1e-3f);
+    EXPECT_NEAR(bar->transform().position().y, cop->transform().position().y + bar->positionOffset.y, 1e-3f);
 
     // Wrecked next to the player it stays wrecked; with the player 250 m away it is repaired, lifted and drives.
     cop->OnContactBegin(Hit(10, 120000));
