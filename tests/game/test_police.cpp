@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "ai/ZEVO_AI.hpp"
+#include "ai/ZEVO_AIWaypointsContainer.hpp"
+#include "ai/ZEVO_Waypoint.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
@@ -362,6 +364,53 @@ TEST_F(Police, APoliceCarWithoutSirenLightBarOrDamageModuleWarnsOnceAndStillWork
     Steps(3);
     EXPECT_EQ(cop->damage, 0.0f);
     EXPECT_EQ(log.Count("has no damage component"), 1);
+}
+
+TEST_F(Police, TheClosestWaypointIsTheNearestOfThePathAndNoPathIsLogged) {
+    Load();
+    ZEVO_AI* driver = cop->AI();
+    ASSERT_NE(driver, nullptr);
+    rw::LogCapture log;
+    driver->currentWaypointIndex = 3;
+    cop->GetClosestWaypoint();
+    EXPECT_TRUE(log.Contains("Waypoint Path is not selected on the " + cop->object().name() +
+                             ". Can't get the closest waypoint...", rw::LogLevel::Error));
+    EXPECT_EQ(driver->currentWaypointIndex, 0);
+
+    // Points 60 m behind, 5 m beside and 5 m ahead of the car: the first of the equally near ones wins.
+    rw::SceneObject* path = rw::SceneObject::Create("Path");
+    const glm::vec3 at = cop->transform().position();
+    for (const glm::vec3& offset : {glm::vec3(0, 0, -60), glm::vec3(5, 0, 0), glm::vec3(0, 0, 5)}) {
+        rw::SceneObject* w = rw::SceneObject::Create("Waypoint");
+        w->transform().SetParent(&path->transform());
+        w->transform().SetPosition(at + offset);
+        w->AddComponent<ZEVO_Waypoint>();
+    }
+    auto* container = path->AddComponent<ZEVO_AIWaypointsContainer>();
+    container->GetAllWaypoints();
+    cop->waypointPath = container;
+    cop->GetClosestWaypoint();
+    EXPECT_EQ(driver->currentWaypointIndex, 1);
+}
+
+TEST_F(Police, TheCitysPoliceTemplateListsWiredPoliceCars) {
+    rw::LogCapture log;
+    auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("KAMO_Cops");
+    ASSERT_NE(tmpl, nullptr);
+    rw::SceneObject* root = rw::Instantiate(*tmpl);
+    ASSERT_NE(root, nullptr);
+    Steps(1);
+    auto* manager = root->GetComponent<KAMO_CopsManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->allCops.size(), 6u);
+    for (const auto& r : manager->allCops) {
+        KAMO_AI_Cop* c = r.Get();
+        ASSERT_NE(c, nullptr);
+        EXPECT_TRUE(c->policeSiren.Get() && c->sirenAudio.Get() && c->AI()) << c->object().name();
+        EXPECT_EQ(c->sirenAudio->clip ? c->sirenAudio->clip->name() : "", "Car_Siren");
+    }
+    EXPECT_EQ(log.Count(rw::LogLevel::Warning), 0);
+    EXPECT_EQ(log.Count(rw::LogLevel::Error), 0);
 }
 
 }  // namespace
