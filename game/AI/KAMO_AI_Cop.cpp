@@ -30,10 +30,11 @@ constexpr float kBustSpeed = 20.0f;      // km/h, at most
 
 void KAMO_AI_Cop::SwitchBarAndSmoke(bool on) {
     std::shared_ptr<KAMO_Settings> settings = KAMO_Settings::Instance();
+    // Switching off never builds a bar or smoke (the car may be going away with its scene).
     if (settings->showHealthBar)
-        if (KAMO_HealthBar* bar = HealthBar()) bar->object().SetActive(on);
+        if (KAMO_HealthBar* bar = on ? HealthBar() : healthBar.Get()) bar->object().SetActive(on);
     if (settings->showEngineSmoke)
-        if (KAMO_EngineSmoke* smoke = EngineSmoke()) smoke->object().SetActive(on);
+        if (KAMO_EngineSmoke* smoke = on ? EngineSmoke() : engineSmoke.Get()) smoke->object().SetActive(on);
 }
 
 void KAMO_AI_Cop::OnEnabled() { SwitchBarAndSmoke(true); }

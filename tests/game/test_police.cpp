@@ -342,6 +342,14 @@ TEST_F(Police, PoliceCarsTakeDamageAreRestoredOnceNobodyIsNearAndShowHealthAndSm
     Steps(1);
     EXPECT_EQ(cop->damage, 0.0f);
     EXPECT_GT(cop->transform().position().y - wreckAt.y, 1.5f);  // lifted 2 m
+
+    // The bar and the smoke are switched with the police car.
+    cop->object().SetActive(false);
+    EXPECT_FALSE(bar->object().activeSelf());
+    EXPECT_FALSE(smoke->object().activeSelf());
+    cop->object().SetActive(true);
+    EXPECT_TRUE(bar->object().activeSelf());
+    EXPECT_TRUE(smoke->object().activeSelf());
     EXPECT_TRUE(cop->CarController()->canControl);
 }
 
