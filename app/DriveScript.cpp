@@ -18,6 +18,9 @@
 #include "game/Base/AKAMO_Mission.hpp"
 #include "game/Base/KAMO.hpp"
 #include "game/Managers/KAMO_GameplayManager.hpp"
+#include "game/Player/KAMO_Player.hpp"
+#include "game/UI/KAMO_UI_Informer.hpp"
+#include "engine/ui/Graphic.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
@@ -236,12 +239,25 @@ std::string DriveReportLine(float time, ZEVO_CarController& car) {
     return buf;
 }
 
+// The player car's damage, felony, busting meter, busted state and fine, and the on-screen message.
+static std::string DrivePlayerReport(KAMO_Player* p) {
+    if (!p) return "";
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "  damage=%.1f  felony=%.1f  busting=%.1f  busted=%s  fine=$%.0f", p->damage, p->felony,
+                  p->busting, p->busted ? "yes" : "no", std::trunc(p->policeFineMoney));
+    std::string line = buf;
+    KAMO_UI_Informer* informer = KAMO_UI_Informer::Instance();
+    if (informer && informer->content && informer->content->activeSelf() && informer->infoText)
+        line += "  message=\"" + informer->infoText->text + "\"";
+    return line;
+}
+
 std::string DriveGameReport() {
     KAMO_GameplayManager* gm = KAMO_GameplayManager::Instance();
     if (!gm) return "";
     AKAMO_Mission* mission = gm->currentMission.Get();
     return "  state=" + std::string(KAMO_GameStates::Name(gm->gameState)) + "  money=" + std::to_string(KAMO::GetMoney()) +
-           "  mission=" + (mission ? mission->name() : std::string("-"));
+           "  mission=" + (mission ? mission->name() : std::string("-")) + DrivePlayerReport(gm->player.Get());
 }
 
 namespace {

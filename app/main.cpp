@@ -33,7 +33,8 @@ constexpr const char* kUsage =
     "  --screenshot FILE save a PNG of the last frame (needs a window)\n"
     "  --input-script F  drive the player vehicle from a script of timed inputs\n"
     "  --report          with --input-script: print time, speed, rpm, gear and position each second\n"
-    "                    (and, in a gameplay scene, the game state, money and current mission)\n"
+    "                    (and, in a gameplay scene, the game state, money and current mission, and the\n"
+    "                    player car's damage, felony, busting, busted state, fine and on-screen message)\n"
     "  --help            show this text\n";
 
 struct Options {

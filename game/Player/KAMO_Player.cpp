@@ -6,7 +6,9 @@
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Physics.hpp"
+#include "game/AI/KAMO_AI_Cop.hpp"
 #include "game/Base/KAMO_Events.hpp"
+#include "game/Managers/KAMO_CopsManager.hpp"
 #include "game/Managers/KAMO_GameplayManager.hpp"
 #include "game/Managers/KAMO_SceneManager.hpp"
 #include "game/Managers/KAMO_SpawnPoint.hpp"
@@ -28,7 +30,17 @@ RW_REGISTER(KAMO_Player, t) {
     t.Field("felonyMultiplier", &KAMO_Player::felonyMultiplier);
     t.Field("busting", &KAMO_Player::busting);
     t.Field("bustingMP", &KAMO_Player::bustingMP);
+    t.Field("speedingTime", &KAMO_Player::speedingTime);
+    t.Field("stuntingTime", &KAMO_Player::stuntingTime);
+    t.Field("driftingTime", &KAMO_Player::driftingTime);
+    t.Field("policeNearby", &KAMO_Player::policeNearby);
+    t.Field("inPursue", &KAMO_Player::inPursue);
+    t.Field("busted", &KAMO_Player::busted);
     t.Field("policeFineMoney", &KAMO_Player::policeFineMoney);
+    t.Field("timeForGarage", &KAMO_Player::timeForGarage);
+    t.Field("garaging", &KAMO_Player::garaging);
+    t.Field("resettedTime", &KAMO_Player::resettedTime);
+    t.Field("resettedTimeForHardReset", &KAMO_Player::resettedTimeForHardReset);
 }
 
 ZEVO_CarController* KAMO_Player::CarController() {
@@ -49,9 +61,22 @@ bool KAMO_Player::OnMission() {
     return gm && gm->OnMission();
 }
 
-// The police manager and its cars come with the police; until then no police car is ever near.
-bool KAMO_Player::PoliceNearby() { return false; }
-bool KAMO_Player::PoliceInPursue() { return false; }
+bool KAMO_Player::PoliceNearby() {
+    KAMO_CopsManager* cops = SceneManager() ? KAMO_CopsManager::Instance() : nullptr;
+    if (!cops) return false;
+    const glm::vec3 here = transform().position();
+    for (const auto& r : cops->allCops)
+        if (KAMO_AI_Cop* cop = r.Get(); cop && glm::distance(cop->transform().position(), here) < 100.0f) return true;
+    return false;
+}
+
+bool KAMO_Player::PoliceInPursue() {
+    KAMO_CopsManager* cops = SceneManager() ? KAMO_CopsManager::Instance() : nullptr;
+    if (!cops || cops->allCops.empty()) return false;
+    for (const auto& r : cops->allCops)
+        if (KAMO_AI_Cop* cop = r.Get(); cop && cop->InPursue() && cop->targetChase.Get() == this) return true;
+    return false;
+}
 
 void KAMO_Player::OnFrame() {
     damage = std::clamp(damage, 0.0f, 100.0f);
@@ -155,7 +180,9 @@ void KAMO_Player::OnContactBegin(const rw::Contact& contact) {
         Wrecked();
         return;
     }
-    // Felony for hitting a police car comes with the police.
+    if (!CanControl() || busted) return;
+    rw::SceneObject* other = contact.object();
+    if (other && other->GetComponentInParent<KAMO_AI_Cop>(true)) felony += felony < 25.0f ? 25.0f : 10.0f;
 }
 
 void KAMO_Player::CheckReset() {

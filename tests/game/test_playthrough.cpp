@@ -33,7 +33,7 @@ protected:
         GameTest::TearDown();
     }
 
-    struct Line { float t; std::string state; int money; };
+    struct Line { float t; std::string state; int money; std::string text; };
     // Runs a script with --report and returns its exit code and report lines.
     int Run(const std::string& path, std::vector<Line>& lines) {
         DriveScriptOptions options;
@@ -50,6 +50,7 @@ protected:
             line.t = std::stof(l.substr(2));
             line.state = l.substr(state + 6, l.find(' ', state) - state - 6);
             line.money = std::stoi(l.substr(money + 6));
+            line.text = l;
             lines.push_back(line);
         }
         return code;
@@ -87,6 +88,30 @@ TEST_F(Playthrough, TheShippedScriptCountsDownDrivesAndPaysTheScore) {
     ASSERT_TRUE(gm && gm->player);
     EXPECT_LE(lines.back().money - startMoney, static_cast<int>(gm->player->Score()));
     EXPECT_GE(lines.back().money - startMoney, static_cast<int>(gm->player->Score()) - 70);  // < 1 lost per second
+    EXPECT_EQ(KAMO::GetMoney(), lines.back().money);
+}
+
+TEST_F(Playthrough, RammingAPoliceCarGetsThePlayerBustedFinedAndReleased) {
+    ASSERT_TRUE(rw::SceneManager::LoadScene(SceneIndex("police_test")));
+    std::vector<Line> lines;
+    ASSERT_EQ(Run(std::string(ROADWEND_ASSET_DIR) + "/scripts/police_bust.json", lines), 0);
+    ASSERT_GE(lines.size(), 30u);
+    // The report's spells, in order: felony from the hit, the bust, then the release with felony back to 0.
+    auto has = [](const Line& l, const char* field) { return l.text.find(field) != std::string::npos; };
+    size_t hit = 0, bust = 0, release = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!hit && has(lines[i], "felony=25.0")) hit = i;
+        if (hit && !bust && has(lines[i], "busted=yes")) bust = i;
+        if (bust && !release && has(lines[i], "busted=no")) release = i;
+    }
+    ASSERT_TRUE(hit && bust && release) << lines.back().text;
+    EXPECT_NEAR(lines[bust].t - lines[hit].t, 6.0f, 1.5f);  // stop, then 5 s of busting
+    EXPECT_TRUE(has(lines[release], "felony=0.0"));
+    const size_t fineAt = lines[release].text.find("fine=$");
+    ASSERT_NE(fineAt, std::string::npos);
+    const int fine = std::stoi(lines[release].text.substr(fineAt + 6));
+    EXPECT_GT(fine, 0);
+    EXPECT_EQ(lines[release - 1].money - lines[release].money, fine);
     EXPECT_EQ(KAMO::GetMoney(), lines.back().money);
 }
 

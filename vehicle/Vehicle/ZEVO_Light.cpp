@@ -6,6 +6,7 @@
 #include <glm/gtx/vector_angle.hpp>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
@@ -196,6 +197,14 @@ void ZEVO_Light::LensFlareStep() {
 }
 
 void ZEVO_Light::OnFrame() {
+    // A lamp without its engine light has nothing to shine with: no light, glow or flare is written.
+    if (!LightSource()) {
+        if (!warnedNoLightSource_) {
+            warnedNoLightSource_ = true;
+            rw::Log::Warning("Light source couldn't found on the " + object().name() + ", the lamp stays dark.");
+        }
+        return;
+    }
     ZEVO_CarController* root = CarController();
     ZEVO_Lights* manager = root ? root->Lights() : nullptr;
     if (!manager) {

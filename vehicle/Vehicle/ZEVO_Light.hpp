@@ -93,6 +93,7 @@ private:
     void Emission();
     void LensFlareStep();
     rw::Ref<rw::Light> lightSource_;
+    bool warnedNoLightSource_ = false;  // the missing engine light is reported once
 };
 
 template <> struct rw::EnumNames<ZEVO_Light::LightType> {

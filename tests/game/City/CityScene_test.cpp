@@ -143,6 +143,23 @@ TEST_F(CitySceneTest, HatchbackClimbsTheCurbOntoTheSidewalk) {
     EXPECT_GT(car->speed, 6.0f) << "snagged on the curb";
 }
 
+TEST_F(CitySceneTest, ThePoliceTemplatesCarsStandOnTheStreets) {
+    auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("KAMO_Cops");
+    ASSERT_NE(tmpl, nullptr);
+    rw::SceneObject* cops = rw::Instantiate(*tmpl);
+    ASSERT_NE(cops, nullptr);
+    engine->RunFrames(150);
+    const auto cars = cops->GetComponentsInChildren<ZEVO_CarController>(true);
+    ASSERT_EQ(cars.size(), 6u);
+    for (ZEVO_CarController* c : cars) {
+        const glm::vec3 p = c->transform().position();
+        const float clearance = p.y - builder->layout()->Height(p.x, p.z);
+        EXPECT_GT(clearance, -0.2f) << c->object().name() << " sank";
+        EXPECT_LT(clearance, 0.5f) << c->object().name() << " is not on the ground";
+        EXPECT_GT(c->transform().up().y, 0.95f) << c->object().name() << " is tilted";
+    }
+}
+
 }  // namespace
 
 namespace {

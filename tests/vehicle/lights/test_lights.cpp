@@ -1,6 +1,7 @@
 // Lamps, the lights manager and the police light bar on a car built in code.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.hpp"
 #include "engine/render/Components.hpp"
 #include "tests/vehicle/core/VehicleCoreTest.hpp"
 #include "vehicle/Others/ZEVO_PoliceLights.hpp"
@@ -144,6 +145,32 @@ TEST_F(LightsTest, GlowFollowsTheLightOnTheRenderersInstanceMaterial) {
     EXPECT_TRUE(m->IsKeywordEnabled("_EMISSION"));
     EXPECT_NEAR(m->GetColor("_EmissionColor").g, 0.9f, 1e-3f);
     EXPECT_NE(renderer->sharedMaterials[0].get(), m) << "the shared material stays untouched";
+}
+
+TEST_F(LightsTest, AGlowSlotOutOfRangeOrALampWithoutItsLightLeavesTheMaterialsAlone) {
+    root = BareRoot();
+    manager = Child(root, "Lights")->AddComponent<ZEVO_Lights>();
+    struct Case { const char* name; bool withLight; int slot; };
+    const Case cases[] = {{"SlotOutOfRange", true, 3}, {"NoLight", false, 0}};
+    std::vector<rw::MeshRenderer*> renderers;
+    for (const Case& c : cases) {
+        rw::SceneObject* lampObject = Child(root, c.name);
+        if (c.withLight) lampObject->AddComponent<rw::Light>()->intensity = 0.0f;
+        lampObject->AddComponent<rw::MeshFilter>();
+        auto* renderer = lampObject->AddComponent<rw::MeshRenderer>();
+        renderer->sharedMaterials = {rw::Material::FromColor({1, 1, 1, 1})};
+        ZEVO_Light* lamp = lampObject->AddComponent<ZEVO_Light>();
+        lamp->emissiveRenderer = renderer;
+        lamp->emissiveMaterialIndex = c.slot;
+        renderers.push_back(renderer);
+    }
+    rw::LogCapture log;
+    root->SetActive(true);
+    manager->lowBeamHeadlights = true;
+    Steps(5);
+    for (size_t i = 0; i < renderers.size(); ++i)
+        EXPECT_FALSE(renderers[i]->materials()[0]->IsKeywordEnabled("_EMISSION")) << cases[i].name;
+    EXPECT_EQ(log.Count("Light source couldn't found on the NoLight"), 1);
 }
 
 TEST_F(LightsTest, ALampWithoutRootStaysEnabledAndGoesDark) {
