@@ -334,11 +334,18 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& setting
         Log::Warning("Navigation mesh: the scene has no static geometry");
         return false;
     }
-    const glm::vec3 origin = geometry.min - glm::vec3(1.0f);
+    // The meshed box: the geometry's, cut to the settings' area.
+    const glm::vec3 lo(std::max(geometry.min.x, s.areaMin.x), geometry.min.y, std::max(geometry.min.z, s.areaMin.y));
+    const glm::vec3 hi(std::min(geometry.max.x, s.areaMax.x), geometry.max.y, std::min(geometry.max.z, s.areaMax.y));
+    if (!(lo.x < hi.x) || !(lo.z < hi.z)) {
+        Log::Warning("Navigation mesh: no static geometry inside the meshed area");
+        return false;
+    }
+    const glm::vec3 origin = lo - glm::vec3(1.0f);
     const float ymax = geometry.max.y + s.agentHeight + 1.0f;
     const float tileWorld = s.tileSize * s.cellSize;
-    const int tilesX = std::max(1, static_cast<int>(std::ceil((geometry.max.x + 1.0f - origin.x) / tileWorld)));
-    const int tilesZ = std::max(1, static_cast<int>(std::ceil((geometry.max.z + 1.0f - origin.z) / tileWorld)));
+    const int tilesX = std::max(1, static_cast<int>(std::ceil((hi.x + 1.0f - origin.x) / tileWorld)));
+    const int tilesZ = std::max(1, static_cast<int>(std::ceil((hi.z + 1.0f - origin.z) / tileWorld)));
     if (static_cast<long long>(tilesX) * tilesZ > (1 << 16)) {
         Log::Error("Navigation mesh: the scene is too large (" + std::to_string(tilesX) + " x " +
                    std::to_string(tilesZ) + " tiles)");
@@ -499,6 +506,10 @@ NavigationSystem::~NavigationSystem() {
 NavigationSystem* NavigationSystem::Current() { return gCurrent; }
 
 void NavigationSystem::SceneUnloading() {
+    // The meshed area and grid belong to the scene that set them.
+    settings.areaMin = NavBuildSettings{}.areaMin;
+    settings.areaMax = NavBuildSettings{}.areaMax;
+    settings.cellSize = NavBuildSettings{}.cellSize;
     mesh_.reset();
     dirty_ = true;
 }

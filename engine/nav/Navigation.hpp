@@ -38,6 +38,9 @@ struct NavBuildSettings {
     float agentMaxSlope = 45.0f;  // degrees
     int tileSize = 128;           // cells per tile side
     int layerMask = ~(1 << 2);    // layers that count as static geometry (all but "Ignore Raycast")
+    // m, world x and z of the area meshed; geometry outside it is left out.
+    glm::vec2 areaMin{-1e9f, -1e9f};
+    glm::vec2 areaMax{1e9f, 1e9f};
 };
 
 // What the last build produced.

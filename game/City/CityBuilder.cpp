@@ -8,6 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/nav/Navigation.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
 #include "engine/render/Material.hpp"
@@ -134,6 +135,14 @@ void CityBuilder::OnCreated() {
     layout_ = ReadLayout(layoutFile);
     if (!layout_) return;
     Build(city::Generate(*layout_));
+    // The drivers' navigation covers the streets and a margin, not the open land around the town.
+    if (rw::NavigationSystem* nav = rw::NavigationSystem::Current()) {
+        constexpr float kMargin = 40.0f;  // m
+        nav->settings.areaMin = {layout_->x.front() - kMargin, layout_->z.front() - kMargin};
+        nav->settings.areaMax = {layout_->x.back() + kMargin, layout_->z.back() + kMargin};
+        nav->settings.cellSize = 0.6f;  // m: streets are wide, a finer grid only costs load time
+        nav->MarkDirty();
+    }
 }
 
 void CityBuilder::Build(const city::Model& model) {

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "game/Managers/KAMO_CopsManager.hpp"
 #include "game/Managers/KAMO_GameplayManager.hpp"
 #include "game/City/CityBuilder.hpp"
 #include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
@@ -144,10 +145,10 @@ TEST_F(CitySceneTest, HatchbackClimbsTheCurbOntoTheSidewalk) {
 }
 
 TEST_F(CitySceneTest, ThePoliceTemplatesCarsStandOnTheStreets) {
-    auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("KAMO_Cops");
-    ASSERT_NE(tmpl, nullptr);
-    rw::SceneObject* cops = rw::Instantiate(*tmpl);
-    ASSERT_NE(cops, nullptr);
+    // The City scene includes the police template.
+    KAMO_CopsManager* manager = rw::FindObjectOfType<KAMO_CopsManager>();
+    ASSERT_NE(manager, nullptr);
+    rw::SceneObject* cops = &manager->object();
     engine->RunFrames(150);
     const auto cars = cops->GetComponentsInChildren<ZEVO_CarController>(true);
     ASSERT_EQ(cars.size(), 6u);
