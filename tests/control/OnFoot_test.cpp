@@ -341,3 +341,33 @@ TEST_F(OnFoot, MissingSettingsUseTheKeyboardPathWithOneWarning) {
     EXPECT_GT(player->transform().position().z, z + 1.0f);  // walking on the keyboard
     EXPECT_EQ(log.Count("QHX_EnterExitSettings is missing"), 1);
 }
+
+TEST_F(OnFoot, ThirdPersonWalksTurnsAndItsCameraPitchStaysWithinLimits) {
+    LoadGround();
+    player->object().SetActive(false);
+    rw::SceneObject* body = rw::SceneObject::Create("Walker");
+    body->SetActive(false);
+    body->transform().SetPosition({0, 0.05f, -20});
+    body->AddComponent<rw::CharacterController>()->center = {0, 1, 0};
+    auto* tps = body->AddComponent<QHX_TPSCharacterController>();
+    body->SetActive(true);
+    rw::SceneObject* camObj = rw::SceneObject::Create("TPS Camera");
+    auto* follow = camObj->AddComponent<QHX_TPSCameraController>();
+    ASSERT_EQ(follow->target.Get(), tps);
+
+    Play(rw::InputScript().Press(0.0, "<Keyboard>/w", 1.0));
+    Frames(50);
+    EXPECT_NEAR(body->transform().position().z, -15.0f, 0.3f);
+    // The camera sits behind and above, looking at the character.
+    EXPECT_LT(camObj->transform().position().z, body->transform().position().z);
+    EXPECT_GT(camObj->transform().position().y, body->transform().position().y);
+
+    const float before = Yaw(body->transform());
+    for (float dy : {400.0f, -400.0f}) {
+        for (int i = 0; i < 30; ++i) Play(rw::InputScript().AtFrame(0, "<Mouse>/delta/y", dy).AtFrame(0, "<Mouse>/delta/x", 5)), Frames(1);
+        EXPECT_GE(follow->currentY, follow->minYAngle);
+        EXPECT_LE(follow->currentY, follow->maxYAngle);
+        EXPECT_TRUE(follow->currentY == follow->minYAngle || follow->currentY == follow->maxYAngle);
+    }
+    EXPECT_GT(Yaw(body->transform()), before);  // turned right
+}
