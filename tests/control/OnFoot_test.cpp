@@ -11,6 +11,7 @@
 #include "control/shared/QHX_CharacterControllers.hpp"
 #include "control/shared/QHX_EnterExit.hpp"
 #include "control/shared/QHX_EnterExitSettings.hpp"
+#include "control/shared/QHX_InputActions.hpp"
 #include "control/shared/QHX_InputActionsSource.hpp"
 #include "control/shared/QHX_InputManager.hpp"
 #include "control/shared/QHX_MobileCharacterController.hpp"
@@ -370,4 +371,29 @@ TEST_F(OnFoot, ThirdPersonWalksTurnsAndItsCameraPitchStaysWithinLimits) {
         EXPECT_TRUE(follow->currentY == follow->minYAngle || follow->currentY == follow->maxYAngle);
     }
     EXPECT_GT(Yaw(body->transform()), before);  // turned right
+}
+
+TEST_F(OnFoot, GeneratedWrapperCarriesTheDefaultCharacterBindings) {
+    struct Recorder : QHX_InputActions::ICharacterActions {
+        int interacts = 0;
+        glm::vec2 move{0.0f};
+        void OnMovement(const rw::InputActionCallbackContext& c) override { move = c.ReadValue<glm::vec2>(); }
+        void OnAim(const rw::InputActionCallbackContext&) override {}
+        void OnInteract(const rw::InputActionCallbackContext& c) override { interacts += c.phase == rw::InputActionPhase::Performed; }
+    } recorder;
+    QHX_InputActions wrapper;
+    ASSERT_NE(wrapper.asset, nullptr);
+    EXPECT_EQ(wrapper.asset->assetName, "QHX_InputActions");
+    ASSERT_NE(wrapper.KeyboardMouseScheme(), nullptr);
+    EXPECT_EQ(wrapper.KeyboardMouseScheme()->devices.size(), 2u);
+    auto character = wrapper.Character();
+    ASSERT_NE(character.Interact(), nullptr);
+    character.AddCallbacks(&recorder);
+    wrapper.Enable();
+    Play(rw::InputScript().Press(0.0, "<Keyboard>/enter", 0.1).Press(0.0, "<Keyboard>/leftArrow", 0.1));
+    Frames(2);
+    EXPECT_EQ(recorder.interacts, 1);
+    EXPECT_NEAR(recorder.move.x, -1.0f, 1e-4f);
+    character.RemoveCallbacks(&recorder);
+    wrapper.Disable();
 }
