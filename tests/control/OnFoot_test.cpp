@@ -397,3 +397,87 @@ TEST_F(OnFoot, GeneratedWrapperCarriesTheDefaultCharacterBindings) {
     character.RemoveCallbacks(&recorder);
     wrapper.Disable();
 }
+
+TEST_F(OnFoot, CanvasGroupsAndCursorFollowTheSwitches) {
+    LoadGround();
+    rw::SceneObject* canvasObj = rw::SceneObject::Create("Touch Controls");
+    canvasObj->SetActive(false);
+    rw::SceneObject* onFootGroup = rw::SceneObject::Create("OnFoot", &canvasObj->transform());
+    rw::SceneObject* inCarGroup = rw::SceneObject::Create("InVehicle", &canvasObj->transform());
+    auto* canvas = canvasObj->AddComponent<QHX_EnterExitCharacterUICanvas>();
+    canvas->UisOnFoot = onFootGroup;
+    canvas->UisInVehicle = inCarGroup;
+    canvasObj->SetActive(true);
+    QHX_EnterExitManager* manager = QHX_EnterExitManager::Instance();
+    EXPECT_EQ(manager->cachedCanvas.Get(), canvas);
+    canvas->OnFrame();  // (the keyboard settings hide the canvas itself at start)
+    EXPECT_TRUE(onFootGroup->activeSelf());
+    EXPECT_FALSE(inCarGroup->activeSelf());
+
+    ZEVO_Camera* rig = nullptr;
+    QHX_EnterExitVehicle* marker = EnterableCar(rig);
+    Frames(2);
+    player->GetIn(marker);
+    canvas->OnFrame();
+    EXPECT_EQ(canvas->displayType, QHX_EnterExitCharacterUICanvas::DisplayType::InVehicle);
+    EXPECT_FALSE(onFootGroup->activeSelf());
+    EXPECT_TRUE(inCarGroup->activeSelf());
+    EXPECT_EQ(rw::Input::cursorLockState(), rw::CursorLockMode::None);
+    Frames(60);
+    player->GetOut();
+    canvas->OnFrame();
+    EXPECT_EQ(canvas->displayType, QHX_EnterExitCharacterUICanvas::DisplayType::OnFoot);
+    EXPECT_TRUE(onFootGroup->activeSelf());
+    EXPECT_EQ(rw::Input::cursorLockState(), rw::CursorLockMode::Locked);
+}
+
+TEST_F(OnFoot, TouchSettingsWalkFromTheJoysticks) {
+    rw::Assets::AddFromJson("QHX_EnterExitSettings", R"({"type": "QHX_EnterExitSettings", "mobileController": true})");
+    QHX_EnterExitSettings::ResetInstance();
+    LoadGround();
+    QHX_MobileCharacterController::move = {0, 1};
+    QHX_MobileCharacterController::mouse = {0.5f, 0};
+    const float yaw = Yaw(player->transform());
+    Frames(10);
+    EXPECT_NEAR(QHX_InputManager::Instance()->inputs->verticalInput, 1.0f, 1e-6f);
+    EXPECT_GT(player->transform().position().z, 0.5f);
+    EXPECT_NEAR(Yaw(player->transform()) - yaw, 10 * 0.5f * 4.0f, 0.5f);
+    QHX_MobileCharacterController::move = QHX_MobileCharacterController::mouse = glm::vec2(0.0f);
+}
+
+TEST_F(OnFoot, PausingZeroesTheRecordAndResumingEnablesTheActionsAgain) {
+    LoadGround();
+    QHX_InputManager* manager = QHX_InputManager::Instance();
+    ASSERT_NE(manager->inputActionsInstance, nullptr);
+    Play(rw::InputScript().At(0.0, "<Keyboard>/w", 1));
+    Frames(2);
+    ASSERT_NEAR(manager->inputs->verticalInput, 1.0f, 1e-6f);
+    rw::LogCapture log;
+    engine->NotifyAppPaused(true);
+    EXPECT_FALSE(manager->inputActionsInstance->enabled());
+    EXPECT_EQ(manager->inputs->verticalInput, 0.0f);
+    EXPECT_TRUE(log.Contains("QHX_InputManager: Inputs disabled due to application pause"));
+    engine->NotifyAppPaused(false);
+    EXPECT_TRUE(manager->inputActionsInstance->enabled());
+    EXPECT_TRUE(log.Contains("QHX_InputManager: Inputs re-enabled after application resume"));
+}
+
+TEST_F(OnFoot, ACharacterStartingInACarGetsInOneStepAfterItsFirstEnable) {
+    LoadGround();
+    ZEVO_Camera* rig = nullptr;
+    QHX_EnterExitVehicle* marker = EnterableCar(rig);
+    Frames(2);
+    player->object().SetActive(false);
+    player->playerStartsAsInVehicle = true;
+    player->inVehicle = marker;
+    player->object().SetActive(true);
+    EXPECT_TRUE(player->object().activeSelf());
+    Frames(1);
+    EXPECT_FALSE(player->object().activeSelf());
+    EXPECT_EQ(marker->driver.Get(), player);
+    Frames(60);
+    player->GetOut();
+    Frames(3);
+    EXPECT_TRUE(player->object().activeSelf());  // the next enable finds no car and stays on foot
+    EXPECT_EQ(player->inVehicle.Get(), nullptr);
+}
