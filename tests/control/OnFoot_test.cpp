@@ -19,6 +19,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputScript.hpp"
+#include "engine/ui/Animator.hpp"
 #include "tests/control/ControlFixture.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
@@ -480,4 +481,20 @@ TEST_F(OnFoot, ACharacterStartingInACarGetsInOneStepAfterItsFirstEnable) {
     Frames(3);
     EXPECT_TRUE(player->object().activeSelf());  // the next enable finds no car and stays on foot
     EXPECT_EQ(player->inVehicle.Get(), nullptr);
+}
+
+TEST_F(OnFoot, LegsSwingWhileWalkingAndRestWhenStill) {
+    LoadGround();
+    rw::Animator* anim = player->object().GetComponentInChildren<rw::Animator>();
+    ASSERT_NE(anim, nullptr);
+    rw::Transform* leg = player->transform().Find("Body/LegLeft");
+    ASSERT_NE(leg, nullptr);
+    Frames(3);
+    EXPECT_EQ(anim->currentState(), "Idle");
+    Play(rw::InputScript().Press(0.0, "<Keyboard>/w", 0.5));
+    Frames(10);
+    EXPECT_EQ(anim->currentState(), "Walk");
+    EXPECT_GT(std::fabs(leg->localEulerAngles().x), 1.0f);
+    Frames(30);
+    EXPECT_EQ(anim->currentState(), "Idle");
 }
