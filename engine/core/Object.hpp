@@ -84,6 +84,8 @@ public:
     void Reset() { weak_.reset(); ptr_ = nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* o) const { return Get() == o; }
+    // An exact match for a plain pointer, so comparing with one is never ambiguous.
+    bool operator==(T* o) const { return Get() == o; }
 
 private:
     void Set(T* target) {
