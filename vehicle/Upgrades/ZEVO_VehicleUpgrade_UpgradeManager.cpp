@@ -144,17 +144,26 @@ void ZEVO_VehicleUpgrade_Brake::UpdateStats() {
         SetEnabled(false);
         return;
     }
-    if (defBrake <= 0.0f) defBrake = BaseBrakeTorque(*this, axles);
-    const float torque = Levelled(defBrake, efficiency, brakeLevel);
-    for (ZEVO_Axle* a : axles) a->maxBrakeTorque = torque;
+    const float frontOwn = BaseBrakeTorque(*this, axles);
+    if (defBrake <= 0.0f) defBrake = frontOwn;
+    for (ZEVO_Axle* a : axles) a->maxBrakeTorque = Levelled(AxleBase(a, frontOwn), efficiency, brakeLevel);
+}
+
+float ZEVO_VehicleUpgrade_Brake::AxleBase(ZEVO_Axle* axle, float frontOwn) {
+    for (auto& [a, base] : axleBases_)
+        if (a.Get() == axle) return base;
+    const float base = frontOwn > 0.0f ? defBrake * (axle->maxBrakeTorque / frontOwn) : defBrake;
+    axleBases_.emplace_back(rw::Ref<ZEVO_Axle>(axle), base);
+    return base;
 }
 
 void ZEVO_VehicleUpgrade_Brake::Restore() {
     brakeLevel = 0;
     const std::vector<ZEVO_Axle*> axles = AxlesOf(*this);
     if (axles.empty()) return;
-    if (defBrake <= 0.0f) defBrake = BaseBrakeTorque(*this, axles);
-    for (ZEVO_Axle* a : axles) a->maxBrakeTorque = defBrake;
+    const float frontOwn = BaseBrakeTorque(*this, axles);
+    if (defBrake <= 0.0f) defBrake = frontOwn;
+    for (ZEVO_Axle* a : axles) a->maxBrakeTorque = AxleBase(a, frontOwn);
 }
 
 // --- handling ---

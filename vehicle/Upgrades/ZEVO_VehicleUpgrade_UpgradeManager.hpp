@@ -4,9 +4,14 @@
 // below the customizer that holds them and stores their levels in the loadout.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/Object.hpp"
 #include "vehicle/Base/ZEVO_Component.hpp"
 #include "vehicle/Base/ZEVO_UpgradeComponent.hpp"
+
+class ZEVO_Axle;
 
 // Engine torque: the engine's maximumTorqueAsNM.
 class ZEVO_VehicleUpgrade_Engine : public ZEVO_Component {
@@ -47,6 +52,12 @@ public:
     void UpdateStats();
     // Level 0 and the captured brake torque back on every axle.
     void Restore();
+
+private:
+    // Each axle's own base, in proportion to defBrake: a car with a front/rear
+    // brake balance keeps it at every level.
+    float AxleBase(ZEVO_Axle* axle, float frontOwn);
+    std::vector<std::pair<rw::Ref<ZEVO_Axle>, float>> axleBases_;
 };
 
 // Handling: the stability module's traction helper, which the steering helper follows.

@@ -85,6 +85,8 @@ TEST_F(Upgrades, EachLevelRaisesItsValueTowardBaseTimesEfficiency) {
     auto& axles = car->AxleManager()->Axles();
     const float torque = engine->maximumTorqueAsNM, brake = car->FrontAxle()->maxBrakeTorque,
                 traction = stability->tractionHelperStrength, top = engine->maximumSpeed;
+    std::vector<float> ownBrakes;  // the car's front/rear balance is kept at every level
+    for (auto& a : axles) ownBrakes.push_back(a->maxBrakeTorque);
     ZEVO_Differential* differential = car->object().GetComponentInChildren<ZEVO_Differential>(true);
     ASSERT_NE(differential, nullptr);
     const float finalDrive = differential->finalDriveRatio;
@@ -102,8 +104,9 @@ TEST_F(Upgrades, EachLevelRaisesItsValueTowardBaseTimesEfficiency) {
          &ZEVO_CustomizationLoadout::engineLevel, torque, 1.15f, [&] { return engine->maximumTorqueAsNM; }},
         {"brake", &ZEVO_VehicleUpgrade_UpgradeManager::UpgradeBrake, &ZEVO_VehicleUpgrade_UpgradeManager::BrakeLevel,
          &ZEVO_CustomizationLoadout::brakeLevel, brake, 1.2f, [&] {
-             for (auto& a : axles) EXPECT_FLOAT_EQ(a->maxBrakeTorque, axles.front()->maxBrakeTorque);  // every axle
-             return axles.front()->maxBrakeTorque;
+             for (size_t i = 0; i < axles.size(); ++i)
+                 EXPECT_NEAR(axles[i]->maxBrakeTorque / car->FrontAxle()->maxBrakeTorque, ownBrakes[i] / brake, 1e-5f);
+             return car->FrontAxle()->maxBrakeTorque;
          }},
         {"handling", &ZEVO_VehicleUpgrade_UpgradeManager::UpgradeHandling,
          &ZEVO_VehicleUpgrade_UpgradeManager::HandlingLevel, &ZEVO_CustomizationLoadout::handlingLevel, traction, 1.2f,
@@ -136,7 +139,7 @@ TEST_F(Upgrades, EachLevelRaisesItsValueTowardBaseTimesEfficiency) {
     EXPECT_NEAR(engine->maximumTorqueAsNM, torque * 1.15f, torque * 1e-5f);
     m->Restore();
     EXPECT_FLOAT_EQ(engine->maximumTorqueAsNM, torque);
-    for (auto& a : axles) EXPECT_FLOAT_EQ(a->maxBrakeTorque, brake);
+    for (size_t i = 0; i < axles.size(); ++i) EXPECT_FLOAT_EQ(axles[i]->maxBrakeTorque, ownBrakes[i]);
     EXPECT_FLOAT_EQ(stability->tractionHelperStrength, traction);
     EXPECT_FLOAT_EQ(engine->maximumSpeed, top);
     EXPECT_EQ(m->EngineLevel(), 0);
