@@ -32,3 +32,10 @@ void ZEVO_UpgradeComponent::Load() {
 void ZEVO_UpgradeComponent::Refresh(rw::Component* component) {
     if (ZEVO_Customizer* customizer = RequireCustomizer()) customizer->GetLoadout()->UpdateLoadout(component);
 }
+
+void ZEVO_UpgradeComponent::RefreshAndSave() {
+    Refresh(this);
+    ZEVO_CarController* root = CarController();
+    ZEVO_Customizer* customizer = root ? root->Customizer() : nullptr;
+    if (customizer && customizer->autoSave) Save();
+}

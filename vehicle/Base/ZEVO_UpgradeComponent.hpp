@@ -23,6 +23,8 @@ public:
     void Load();
     // Copies this manager's state into the customizer's loadout.
     void Refresh(rw::Component* component);
+    // Refresh(this), then Save() when the customizer's autoSave is on.
+    void RefreshAndSave();
 
 private:
     // The vehicle's customizer; logs "Customizer component couldn't found on the <root>!" without one.

@@ -7,6 +7,11 @@
 
 #include "engine/core/JsonText.hpp"
 
+#include "vehicle/Customization/ZEVO_VehicleUpgrade_Cosmetics.hpp"
+#include "vehicle/Customization/ZEVO_VehicleUpgrade_CustomizationManager.hpp"
+#include "vehicle/Customization/ZEVO_VehicleUpgrade_WheelManager.hpp"
+#include "vehicle/Upgrades/ZEVO_VehicleUpgrade_UpgradeManager.hpp"
+
 ZEVO_CustomizationData::ZEVO_CustomizationData(
     bool initialized_, float suspensionDistanceFront_, float suspensionDistanceRear_,
     float suspensionSpringForceFront_, float suspensionSpringForceRear_, float suspensionDamperFront_,
@@ -39,9 +44,33 @@ ZEVO_CustomizationData::ZEVO_CustomizationData(
       headlightColor(headlightColor_),
       wheelSmokeColor(wheelSmokeColor_) {}
 
-// The eight customization managers add their rows here as they arrive
-// (wheel, upgrade, paint, spoiler, siren, tuning, decal, neon: first match decides).
-void ZEVO_CustomizationLoadout::UpdateLoadout(rw::Component*) {}
+// First match decides: wheel, upgrade, paint, spoiler, siren, tuning, decal, neon.
+void ZEVO_CustomizationLoadout::UpdateLoadout(rw::Component* component) {
+    if (!component) return;
+    if (auto* w = dynamic_cast<ZEVO_VehicleUpgrade_WheelManager*>(component)) {
+        wheel = w->wheelIndex;
+    } else if (auto* u = dynamic_cast<ZEVO_VehicleUpgrade_UpgradeManager*>(component)) {
+        engineLevel = u->EngineLevel();
+        brakeLevel = u->BrakeLevel();
+        handlingLevel = u->HandlingLevel();
+        speedLevel = u->SpeedLevel();
+    } else if (auto* p = dynamic_cast<ZEVO_VehicleUpgrade_PaintManager*>(component)) {
+        paint = p->color;
+    } else if (auto* s = dynamic_cast<ZEVO_VehicleUpgrade_SpoilerManager*>(component)) {
+        spoiler = s->spoilerIndex;
+    } else if (auto* r = dynamic_cast<ZEVO_VehicleUpgrade_SirenManager*>(component)) {
+        siren = r->sirenIndex;
+    } else if (auto* c = dynamic_cast<ZEVO_VehicleUpgrade_CustomizationManager*>(component)) {
+        customizationData = c->customizationData;
+    } else if (auto* d = dynamic_cast<ZEVO_VehicleUpgrade_DecalManager*>(component)) {
+        decalIndexFront = d->index_decalFront;
+        decalIndexBack = d->index_decalBack;
+        decalIndexLeft = d->index_decalLeft;
+        decalIndexRight = d->index_decalRight;
+    } else if (auto* n = dynamic_cast<ZEVO_VehicleUpgrade_NeonManager*>(component)) {
+        neonIndex = n->index;
+    }
+}
 
 namespace {
 

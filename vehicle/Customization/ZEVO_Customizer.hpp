@@ -12,6 +12,15 @@
 #include "vehicle/Base/ZEVO_Component.hpp"
 #include "vehicle/Customization/ZEVO_CustomizationLoadout.hpp"
 
+class ZEVO_VehicleUpgrade_PaintManager;
+class ZEVO_VehicleUpgrade_WheelManager;
+class ZEVO_VehicleUpgrade_UpgradeManager;
+class ZEVO_VehicleUpgrade_SpoilerManager;
+class ZEVO_VehicleUpgrade_SirenManager;
+class ZEVO_VehicleUpgrade_CustomizationManager;
+class ZEVO_VehicleUpgrade_DecalManager;
+class ZEVO_VehicleUpgrade_NeonManager;
+
 class ZEVO_Customizer : public ZEVO_Component {
     RW_TYPE(ZEVO_Customizer, ZEVO_Component)
 public:
@@ -23,6 +32,26 @@ public:
     bool autoSave = true;         // managers write the loadout after every change
     InitializeMethod initializeMethod = InitializeMethod::OnStarted;
     std::shared_ptr<ZEVO_CustomizationLoadout> loadout = std::make_shared<ZEVO_CustomizationLoadout>();
+
+    // Manager caches, filled by the getters below.
+    rw::Ref<ZEVO_VehicleUpgrade_PaintManager> _paintManager;
+    rw::Ref<ZEVO_VehicleUpgrade_WheelManager> _wheelManager;
+    rw::Ref<ZEVO_VehicleUpgrade_UpgradeManager> _upgradeManager;
+    rw::Ref<ZEVO_VehicleUpgrade_SpoilerManager> _spoilerManager;
+    rw::Ref<ZEVO_VehicleUpgrade_SirenManager> _sirenManager;
+    rw::Ref<ZEVO_VehicleUpgrade_CustomizationManager> _customizationManager;
+    rw::Ref<ZEVO_VehicleUpgrade_DecalManager> _decalManager;
+    rw::Ref<ZEVO_VehicleUpgrade_NeonManager> _neonManager;
+
+    // Each manager: the cached one, else the first among the children (inactive too); none without.
+    ZEVO_VehicleUpgrade_PaintManager* PaintManager();
+    ZEVO_VehicleUpgrade_WheelManager* WheelManager();
+    ZEVO_VehicleUpgrade_UpgradeManager* UpgradeManager();
+    ZEVO_VehicleUpgrade_SpoilerManager* SpoilerManager();
+    ZEVO_VehicleUpgrade_SirenManager* SirenManager();
+    ZEVO_VehicleUpgrade_CustomizationManager* CustomizationManager();
+    ZEVO_VehicleUpgrade_DecalManager* DecalManager();
+    ZEVO_VehicleUpgrade_NeonManager* NeonManager();
 
     // The loadout, created with the defaults first when missing.
     ZEVO_CustomizationLoadout* GetLoadout();

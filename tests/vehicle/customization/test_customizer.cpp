@@ -60,9 +60,11 @@ TEST_F(Customizer, ALoadoutIsSavedReloadedByAnotherCarAndKeepsItsFormat) {
     EXPECT_EQ(r->customizationData->suspensionSpringForceRear, 61000.0f);
     EXPECT_TRUE(r->customizationData->ABS);
 
+    // Delete removes the stored loadout; the tuning manager's restore writes the default one back at once.
     second->Delete();
-    EXPECT_FALSE(rw::Prefs::HasKey("Roadwend_Hatchback"));
     EXPECT_EQ(second->GetLoadout()->spoiler, -1);
+    ASSERT_TRUE(rw::Prefs::HasKey("Roadwend_Hatchback"));
+    EXPECT_EQ(ZEVO_CustomizationLoadout::FromJsonText(rw::Prefs::GetString("Roadwend_Hatchback"))->engineLevel, 0);
     // A customizer that lost its loadout saves the default record.
     second->loadout.reset();
     second->Save();
