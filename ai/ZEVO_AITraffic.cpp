@@ -1,5 +1,7 @@
 #include "ai/ZEVO_AITraffic.hpp"
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -104,6 +106,20 @@ std::shared_ptr<rw::ObjectTemplate> ZEVO_AITraffic::WithDriver(const rw::ObjectT
             break;
         }
     if (!placed) children.push_back(driver.root);
+    // A computer-driven car wears its template's own look: it neither reads nor
+    // writes the loadout the player's car of that model keeps.
+    std::function<void(rw::Json&)> quietCustomizer = [&](rw::Json& node) {
+        if (node.contains("components") && node["components"].is_array())
+            for (auto& c : node["components"])
+                if (c.is_object() && c.value("type", "") == "ZEVO_Customizer") {
+                    c["autoLoadLoadout"] = false;
+                    c["autoSave"] = false;
+                }
+        if (node.contains("children") && node["children"].is_array())
+            for (auto& child : node["children"])
+                if (child.is_object()) quietCustomizer(child);
+    };
+    quietCustomizer(copy->root);
     return copy;
 }
 
