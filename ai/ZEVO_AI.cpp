@@ -50,8 +50,8 @@ RW_REGISTER(ZEVO_AI, t) {
 }
 
 namespace {
-constexpr float kStuckTime = 2.0f;     // s slow at throttle before backing out
-constexpr float kReverseTime = 1.5f;   // s of backing out
+constexpr float kStuckTime = 2.0f;    // s slow at throttle before backing out
+constexpr float kReverseTime = 1.5f;  // s of backing out
 }  // namespace
 
 ZEVO_AI::ZEVO_AI() = default;
@@ -110,8 +110,14 @@ int ZEVO_AI::GetClosestWaypoint() {
         if (!w) continue;
         const glm::vec3 to = w->transform().position() - pos;
         const float d = glm::length(to);
-        if (d < dAll) { dAll = d; bestAll = i; }
-        if (glm::dot(fwd, to) > 0.0f && d < dAhead) { dAhead = d; bestAhead = i; }
+        if (d < dAll) {
+            dAll = d;
+            bestAll = i;
+        }
+        if (glm::dot(fwd, to) > 0.0f && d < dAhead) {
+            dAhead = d;
+            bestAhead = i;
+        }
     }
     if (bestAhead >= 0) return bestAhead;
     return bestAll >= 0 ? bestAll : 0;
@@ -383,7 +389,8 @@ void ZEVO_AI::ComputeControls() {
 
     const bool scanRace = behaviour == BehaviourType::RaceWaypoints || behaviour == BehaviourType::ChaseTarget;
     float R = GetTightestRadiusAhead(scanRace ? raceLookAhead : L);
-    if (useWaypointCurves && IsWaypointMode()) R = std::min(R, GetTightestWaypointRadiusAhead(std::max(raceLookAhead, L)));
+    if (useWaypointCurves && IsWaypointMode())
+        R = std::min(R, GetTightestWaypointRadiusAhead(std::max(raceLookAhead, L)));
     const float vStar = std::sqrt(roadGrip * 9.81f * std::max(R, 1.0f)) * 3.6f;
 
     const float dt = rw::Time::fixedDeltaTime();

@@ -18,7 +18,9 @@
 #include "engine/core/Routine.hpp"
 #include "vehicle/Base/IZEVO_AIDriver.hpp"
 
-namespace rw { class NavMeshAgent; }
+namespace rw {
+class NavMeshAgent;
+}
 class ZEVO_AIWaypointsContainer;
 class ZEVO_AIDynamicObstacleAvoidance;
 
@@ -41,35 +43,36 @@ public:
     BehaviourType behaviour = BehaviourType::RaceWaypoints;    // current mode; may change at any time
     BehaviourType oldBehavior = BehaviourType::RaceWaypoints;  // mode seen by the last physics step
     rw::Ref<ZEVO_AIWaypointsContainer> waypointsContainer;     // path of the waypoint modes
-    rw::Ref<rw::SceneObject> target;      // what the target modes drive to
-    float waypointReachThreshold = 25.0f; // m; a closer waypoint counts as reached
-    float raceLookAhead = 36.0f;          // m; race destination ahead along the path, curve scan of modes 1 and 3
-    float roadGrip = 1.1f;                // friction coefficient of the curve speed limit
-    float maxThrottle = 1.0f;             // output limit, 0..1
-    float maxBrake = 1.0f;                // output limit, 0..1
-    float agressiveness = 2.0f;           // 0..3; sharpens the throttle, brake and angle-brake responses
-    float steerSensitivity = 3.0f;        // steering per radian of aim angle
-    float minLookAhead = 5.0f;            // m, shortest steering look-ahead
-    float lookAheadPerKph = 0.25f;        // m per km/h of look-ahead growth
+    rw::Ref<rw::SceneObject> target;                           // what the target modes drive to
+    float waypointReachThreshold = 25.0f;                      // m; a closer waypoint counts as reached
+    float raceLookAhead = 36.0f;              // m; race destination ahead along the path, curve scan of modes 1 and 3
+    float roadGrip = 1.1f;                    // friction coefficient of the curve speed limit
+    float maxThrottle = 1.0f;                 // output limit, 0..1
+    float maxBrake = 1.0f;                    // output limit, 0..1
+    float agressiveness = 2.0f;               // 0..3; sharpens the throttle, brake and angle-brake responses
+    float steerSensitivity = 3.0f;            // steering per radian of aim angle
+    float minLookAhead = 5.0f;                // m, shortest steering look-ahead
+    float lookAheadPerKph = 0.25f;            // m per km/h of look-ahead growth
     float kp = 0.2f, ki = 0.01f, kd = 0.02f;  // PID gains on the speed error in km/h
-    float brakeFeedForwardFactor = 0.25f; // brake per unit of relative overspeed
-    float followTargetDistance = 5.0f;    // m kept behind the target in FollowTarget
-    float chasePredictionTime = 1.0f;     // s, longest prediction of the target's motion in ChaseTarget
-    bool stopNow = false;                 // full brake, no throttle, no steering
-    bool reverseNow = false;              // set while the stuck recovery reverses
-    bool checkStuck = true;               // enables stuck detection
+    float brakeFeedForwardFactor = 0.25f;     // brake per unit of relative overspeed
+    float followTargetDistance = 5.0f;        // m kept behind the target in FollowTarget
+    float chasePredictionTime = 1.0f;         // s, longest prediction of the target's motion in ChaseTarget
+    bool stopNow = false;                     // full brake, no throttle, no steering
+    bool reverseNow = false;                  // set while the stuck recovery reverses
+    bool checkStuck = true;                   // enables stuck detection
     // Also brake on the obstacle-avoidance companion's brake output (off: steering only).
     bool applyAvoidanceBrake = false;
     // In the waypoint modes, also limit speed by the curves of the waypoint path itself (off: path corners only).
     bool useWaypointCurves = false;
-    rw::Ref<rw::NavMeshAgent> agent;      // the path planner, on a child object
-    int currentWaypointIndex = 0;         // waypoint being driven to
-    float stuckTimer = 0.0f;              // s spent stuck
-    float pidIntegral = 0.0f;             // km/h·s
-    float lastSpeedError = 0.0f;          // km/h
-    ZEVO_InputsRef inputs = ZEVO_NewInputs();  // the driver's own record (throttle, brake, steer, handbrake)
-    std::vector<float> defaultSteerSpeedOfAxle;   // each axle's steering speed before the driver took over
-    std::array<bool, 4> defaultInputStates{};     // autoReverse, inverseThrottleBrakeOnReverse, counterSteering, steeringLimiter
+    rw::Ref<rw::NavMeshAgent> agent;             // the path planner, on a child object
+    int currentWaypointIndex = 0;                // waypoint being driven to
+    float stuckTimer = 0.0f;                     // s spent stuck
+    float pidIntegral = 0.0f;                    // km/h·s
+    float lastSpeedError = 0.0f;                 // km/h
+    ZEVO_InputsRef inputs = ZEVO_NewInputs();    // the driver's own record (throttle, brake, steer, handbrake)
+    std::vector<float> defaultSteerSpeedOfAxle;  // each axle's steering speed before the driver took over
+    std::array<bool, 4>
+        defaultInputStates{};  // autoReverse, inverseThrottleBrakeOnReverse, counterSteering, steeringLimiter
     rw::Ref<ZEVO_AIDynamicObstacleAvoidance> obstacleAvoidance;  // companion on the same object, found on first use
 
     // The agent: cached, else the first one below the driver (its object is
@@ -94,7 +97,9 @@ public:
     // Backs the car out: reverse requested for 1.5 s, then first gear.
     rw::Routine FixStuck();
 
-    bool IsWaypointMode() const { return behaviour == BehaviourType::FollowWaypoints || behaviour == BehaviourType::RaceWaypoints; }
+    bool IsWaypointMode() const {
+        return behaviour == BehaviourType::FollowWaypoints || behaviour == BehaviourType::RaceWaypoints;
+    }
 
     // Does nothing (the framework's reload hook).
     void Reload() override;
@@ -123,7 +128,9 @@ private:
     bool tookOver_ = false;
 };
 
-template <> struct rw::EnumNames<ZEVO_AI::BehaviourType> {
+template <>
+struct rw::EnumNames<ZEVO_AI::BehaviourType> {
     static constexpr bool defined = true;
-    static constexpr std::array<const char*, 4> names{"FollowWaypoints", "RaceWaypoints", "FollowTarget", "ChaseTarget"};
+    static constexpr std::array<const char*, 4> names{"FollowWaypoints", "RaceWaypoints", "FollowTarget",
+                                                      "ChaseTarget"};
 };

@@ -91,7 +91,10 @@ glm::vec3 ZEVO_AIDynamicObstacleAvoidance::PredictAgentFuturePosition() {
     float best = kLargest;
     for (size_t i = 0; i < c.size(); ++i) {
         const float d = glm::length(c[i] - pos);
-        if (d < best) { best = d; nearest = i; }
+        if (d < best) {
+            best = d;
+            nearest = i;
+        }
     }
     float remaining = glm::length(vel) * predictionTime;
     for (size_t i = nearest; i + 1 < c.size(); ++i) {
@@ -102,7 +105,8 @@ glm::vec3 ZEVO_AIDynamicObstacleAvoidance::PredictAgentFuturePosition() {
     return c.back();
 }
 
-float ZEVO_AIDynamicObstacleAvoidance::CalculateTimeToCollision(const glm::vec3& vehiclePos, const glm::vec3& vehicleVel,
+float ZEVO_AIDynamicObstacleAvoidance::CalculateTimeToCollision(const glm::vec3& vehiclePos,
+                                                                const glm::vec3& vehicleVel,
                                                                 const glm::vec3& obstaclePos,
                                                                 const glm::vec3& obstacleVel) {
     const glm::vec3 w = vehicleVel - obstacleVel;
@@ -132,7 +136,10 @@ void ZEVO_AIDynamicObstacleAvoidance::UpdateCache() {
     const float t = rw::Time::time();
     for (auto it = obstacleCache.begin(); it != obstacleCache.end();) {
         rw::SceneObject* o = it->second.first.Get();
-        if (!o) { it = obstacleCache.erase(it); continue; }
+        if (!o) {
+            it = obstacleCache.erase(it);
+            continue;
+        }
         ObstacleInfo& info = it->second.second;
         const glm::vec3 p = o->transform().position();
         if (t - info.lastUpdateTime > 0.0f) info.velocity = (p - info.lastPosition) / (t - info.lastUpdateTime);
@@ -224,7 +231,8 @@ ZEVO_AIDynamicObstacleAvoidance::RiskAssessment ZEVO_AIDynamicObstacleAvoidance:
     const glm::quat rot = v->transform().rotation();
     const float hw = (vehicleWidth + safetyMargin) * 0.5f, hl = (vehicleLength + safetyMargin) * 0.5f;
     glm::vec3 mn(kLargest), mx(-kLargest);
-    for (const glm::vec3& c : {glm::vec3(-hw, 0, -hl), glm::vec3(hw, 0, -hl), glm::vec3(-hw, 0, hl), glm::vec3(hw, 0, hl)}) {
+    for (const glm::vec3& c :
+         {glm::vec3(-hw, 0, -hl), glm::vec3(hw, 0, -hl), glm::vec3(-hw, 0, hl), glm::vec3(hw, 0, hl)}) {
         const glm::vec3 p = rot * c + F;
         mn = glm::min(mn, p);
         mx = glm::max(mx, p);
@@ -244,9 +252,10 @@ ZEVO_AIDynamicObstacleAvoidance::RiskAssessment ZEVO_AIDynamicObstacleAvoidance:
     if (overlapping) {
         const float V = overlap.x * overlap.y * overlap.z;
         const float vehicleVolume = 8.0f * vExt.x * vExt.y * vExt.z;
-        r.collisionRisk = V <= 0.0f || vehicleVolume <= 0.0f
-                              ? 0.0f
-                              : rw::Mathf::Clamp01(0.7f + 0.3f * V / vehicleVolume + 0.2f * rw::Mathf::Clamp01(speed / 20.0f));
+        r.collisionRisk =
+            V <= 0.0f || vehicleVolume <= 0.0f
+                ? 0.0f
+                : rw::Mathf::Clamp01(0.7f + 0.3f * V / vehicleVolume + 0.2f * rw::Mathf::Clamp01(speed / 20.0f));
         r.canSafelyPass = false;
     } else {
         const float dO = glm::length(oExt * 2.0f), dV = glm::length(vExt * 2.0f);

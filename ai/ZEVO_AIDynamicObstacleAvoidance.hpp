@@ -17,7 +17,9 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/physics/Physics.hpp"
 
-namespace rw { class NavMeshAgent; }
+namespace rw {
+class NavMeshAgent;
+}
 class ZEVO_CarController;
 
 class ZEVO_AIDynamicObstacleAvoidance : public rw::Component {
@@ -34,7 +36,7 @@ public:
         float timeToCollision = 0.0f;  // s; the largest float when not closing
         glm::vec3 collisionPoint{0.0f};
         glm::vec3 safeAvoidanceDirection{0.0f};
-        float avoidanceUrgency = 0.0f; // 0..1
+        float avoidanceUrgency = 0.0f;  // 0..1
         bool canSafelyPass = false;
     };
     struct ForwardDetectionResult {
@@ -47,27 +49,27 @@ public:
 
     // ---- settings ----
     std::vector<rw::Ref<rw::SceneObject>> possibleObstacles;  // obstacles in range, rebuilt at every refresh
-    bool autoDetectObstacles = true;   // rebuild possibleObstacles at every refresh
-    int dynamicObstacleLayers = 0;     // layer mask searched and ray-cast (authored)
-    float detectionRadius = 10.0f;     // m; search radius, look-distance bound, steering normaliser
-    float predictionTime = 1.0f;       // s; risks beyond twice this are ignored
-    float poolUpdateInterval = 0.2f;   // s between refreshes
+    bool autoDetectObstacles = true;                          // rebuild possibleObstacles at every refresh
+    int dynamicObstacleLayers = 0;                            // layer mask searched and ray-cast (authored)
+    float detectionRadius = 10.0f;    // m; search radius, look-distance bound, steering normaliser
+    float predictionTime = 1.0f;      // s; risks beyond twice this are ignored
+    float poolUpdateInterval = 0.2f;  // s between refreshes
     float maxSteerInput = 1.0f;
     float maxBrakeInput = 1.0f;
     float emergencyBrakeDistance = 2.0f;  // m; shortest look distance, hard-brake distance
     float steerSensitivity = 2.0f;
-    float minSpeedThreshold = 0.5f;    // m/s; below it both outputs are 0
-    float riskThreshold = 0.3f;        // risks at or below this are ignored
-    float vehicleWidth = 2.0f;         // m
-    float vehicleLength = 4.0f;        // m
-    float safetyMargin = 0.5f;         // m
-    int forwardRayCount = 5;           // rays in the fan; made odd (and at least 3) on creation
-    float raySpreadAngle = 60.0f;      // degrees, total width of the fan
+    float minSpeedThreshold = 0.5f;  // m/s; below it both outputs are 0
+    float riskThreshold = 0.3f;      // risks at or below this are ignored
+    float vehicleWidth = 2.0f;       // m
+    float vehicleLength = 4.0f;      // m
+    float safetyMargin = 0.5f;       // m
+    int forwardRayCount = 5;         // rays in the fan; made odd (and at least 3) on creation
+    float raySpreadAngle = 60.0f;    // degrees, total width of the fan
 
     // ---- state ----
     float steerInput = 0.0f;
     float brakeInput = 0.0f;
-    float updateTimer = 0.0f;          // s
+    float updateTimer = 0.0f;  // s
     std::unordered_map<const rw::SceneObject*, std::pair<rw::Ref<rw::SceneObject>, ObstacleInfo>> obstacleCache;
     std::vector<RiskAssessment> risks;
     RiskAssessment highestRisk;

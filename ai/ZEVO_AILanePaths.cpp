@@ -44,7 +44,8 @@ std::vector<ZEVO_AILanePaths::Loop> ZEVO_AILanePaths::Parse(const rw::Json& json
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string where = source + ": loops[" + std::to_string(i) + "]";
         if (loops.size() >= kMaxLoops) {
-            rw::Log::Error("Lane data " + source + ": more than " + std::to_string(kMaxLoops) + " loops, the rest skipped");
+            rw::Log::Error("Lane data " + source + ": more than " + std::to_string(kMaxLoops) +
+                           " loops, the rest skipped");
             break;
         }
         const rw::Json& l = list[i];
@@ -53,7 +54,8 @@ std::vector<ZEVO_AILanePaths::Loop> ZEVO_AILanePaths::Parse(const rw::Json& json
             continue;
         }
         Loop loop;
-        loop.name = l.contains("name") && l["name"].is_string() ? l["name"].get<std::string>() : "loop_" + std::to_string(i);
+        loop.name =
+            l.contains("name") && l["name"].is_string() ? l["name"].get<std::string>() : "loop_" + std::to_string(i);
         loop.kind = l.contains("kind") && l["kind"].is_string() ? l["kind"].get<std::string>() : "traffic";
         if (loop.kind != "race" && loop.kind != "traffic" && loop.kind != "pursuit") {
             rw::Log::Warning("Lane data " + where + ": unknown kind \"" + loop.kind + "\", taken as traffic");
@@ -68,7 +70,8 @@ std::vector<ZEVO_AILanePaths::Loop> ZEVO_AILanePaths::Parse(const rw::Json& json
         for (size_t k = 0; k < pts.size() && !bad; ++k) {
             glm::vec3 p;
             if (!ReadPoint(pts[k], p)) {
-                rw::Log::Error("Lane data " + where + ".points[" + std::to_string(k) + "]: expected [x, y, z] in range; loop skipped");
+                rw::Log::Error("Lane data " + where + ".points[" + std::to_string(k) +
+                               "]: expected [x, y, z] in range; loop skipped");
                 bad = true;
             } else {
                 loop.points.push_back(p);
@@ -87,11 +90,13 @@ std::vector<ZEVO_AILanePaths::Loop> ZEVO_AILanePaths::Parse(const rw::Json& json
                 for (size_t k = 0; k < zones.size() && k < kMaxPoints; ++k) {
                     const rw::Json& z = zones[k];
                     BrakeZone zone;
-                    const bool ok = z.is_object() && z.contains("position") && ReadPoint(z["position"], zone.position) &&
+                    const bool ok = z.is_object() && z.contains("position") &&
+                                    ReadPoint(z["position"], zone.position) &&
                                     (!z.contains("targetSpeed") ||
                                      (z["targetSpeed"].is_number() && std::isfinite(z["targetSpeed"].get<double>())));
                     if (!ok) {
-                        rw::Log::Error("Lane data " + where + ".brakeZones[" + std::to_string(k) + "]: expected "
+                        rw::Log::Error("Lane data " + where + ".brakeZones[" + std::to_string(k) +
+                                       "]: expected "
                                        "{\"position\": [x, y, z], \"targetSpeed\": km/h}; skipped");
                         continue;
                     }
@@ -144,7 +149,11 @@ std::vector<ZEVO_AILanePaths::BrakeZone> ZEVO_AILanePaths::ComputeBrakeZones(con
         for (int step = 0; step < n && back > 0.0f; ++step) {
             const glm::vec3 prev = at(k - 1);
             const float seg = glm::length(pos - prev);
-            if (seg >= back && seg > 0.0f) { pos = pos + (prev - pos) * (back / seg); back = 0.0f; break; }
+            if (seg >= back && seg > 0.0f) {
+                pos = pos + (prev - pos) * (back / seg);
+                back = 0.0f;
+                break;
+            }
             back -= seg;
             pos = prev;
             --k;
@@ -171,7 +180,8 @@ ZEVO_AIWaypointsContainer* ZEVO_AILanePaths::Build(const Loop& loop, rw::Transfo
         std::vector<rw::SceneObject*> made;
         for (size_t k = 0; k < loop.brakeZones.size(); ++k) {
             const BrakeZone& z = loop.brakeZones[k];
-            rw::SceneObject* o = rw::SceneObject::Create("ZEVO_AIBrakeZone_" + std::to_string(k), &zonesRoot->transform());
+            rw::SceneObject* o =
+                rw::SceneObject::Create("ZEVO_AIBrakeZone_" + std::to_string(k), &zonesRoot->transform());
             o->transform().SetPosition(z.position);
             auto* box = o->AddComponent<rw::BoxCollider>();
             box->isTrigger = true;

@@ -19,19 +19,19 @@ class ZEVO_AIWaypointsContainer;
 class ZEVO_AILanePaths {
 public:
     struct BrakeZone {
-        glm::vec3 position{0.0f};  // m
-        float targetSpeed = 50.0f; // km/h
+        glm::vec3 position{0.0f};   // m
+        float targetSpeed = 50.0f;  // km/h
     };
     struct Loop {
         std::string name;
-        std::string kind;          // "race", "traffic" or "pursuit"
+        std::string kind;               // "race", "traffic" or "pursuit"
         std::vector<glm::vec3> points;  // m, in driving order, closed
         std::vector<BrakeZone> brakeZones;
     };
 
     static constexpr size_t kMaxLoops = 256;
-    static constexpr size_t kMaxPoints = 20000;     // per loop
-    static constexpr float kMaxCoordinate = 1.0e5f; // m
+    static constexpr size_t kMaxPoints = 20000;      // per loop
+    static constexpr float kMaxCoordinate = 1.0e5f;  // m
 
     // Reads lane data; every rejected entry is logged with its place. Empty on a bad file.
     static std::vector<Loop> Parse(const rw::Json& json, const std::string& source);

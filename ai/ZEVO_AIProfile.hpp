@@ -12,7 +12,9 @@ struct ZEVO_AIProfile {
     struct Scope {
         std::chrono::steady_clock::time_point start;
         bool on;
-        Scope() : on(enabled) { if (on) start = std::chrono::steady_clock::now(); }
+        Scope() : on(enabled) {
+            if (on) start = std::chrono::steady_clock::now();
+        }
         ~Scope() {
             if (on) seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }

@@ -177,8 +177,8 @@ int ZEVO_AITraffic::Spawn() {
         const glm::vec3 p = here->transform().position();
         glm::vec3 dir = next->transform().position() - p;
         dir.y = 0.0f;
-        const glm::quat rot = glm::length(dir) > 1e-4f ? rw::Mathf::LookRotation(glm::normalize(dir))
-                                                       : glm::quat(1, 0, 0, 0);
+        const glm::quat rot =
+            glm::length(dir) > 1e-4f ? rw::Mathf::LookRotation(glm::normalize(dir)) : glm::quat(1, 0, 0, 0);
         auto tmpl = DriverVersion(names[static_cast<size_t>(i) % names.size()]);
         if (!tmpl) continue;
         ZEVO_CarController* car = ZEVO::SpawnZEV(tmpl.get(), p + glm::vec3(0, spawnHeight, 0), rot, false, true, true);

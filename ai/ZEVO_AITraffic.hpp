@@ -12,25 +12,27 @@
 #include "ai/ZEVO_AILanePaths.hpp"
 #include "vehicle/Base/ZEVO_GenericComponent.hpp"
 
-namespace rw { class ObjectTemplate; }
+namespace rw {
+class ObjectTemplate;
+}
 class ZEVO_AIWaypointsContainer;
 class ZEVO_CarController;
 
 class ZEVO_AITraffic : public ZEVO_GenericComponent {
     RW_TYPE(ZEVO_AITraffic, ZEVO_GenericComponent)
 public:
-    std::string lanesFile = "city/lanes.json";   // lane data, relative to the asset folder
-    int count = 12;                              // computer-driven cars to spawn
-    std::vector<std::string> vehicleTemplates;   // car templates to cycle; empty: every one in vehicles/ with the prefix
-    std::string templatePrefix = "Roadwend_";    // which files of vehicles/ are car templates
+    std::string lanesFile = "city/lanes.json";  // lane data, relative to the asset folder
+    int count = 12;                             // computer-driven cars to spawn
+    std::vector<std::string> vehicleTemplates;  // car templates to cycle; empty: every one in vehicles/ with the prefix
+    std::string templatePrefix = "Roadwend_";   // which files of vehicles/ are car templates
     std::string driverTemplate = "ZEVO_AIDriver";  // the AI driver block added to each car
-    std::string obstacleLayer = "ZEVO_Vehicle";  // layer the traffic cars' bodies go on, and that they avoid
-    float minGap = 12.0f;                        // m, closest spawn spacing along a loop
-    float spawnHeight = 0.3f;                    // m above the lane point
+    std::string obstacleLayer = "ZEVO_Vehicle";    // layer the traffic cars' bodies go on, and that they avoid
+    float minGap = 12.0f;                          // m, closest spawn spacing along a loop
+    float spawnHeight = 0.3f;                      // m above the lane point
 
     std::vector<rw::Ref<ZEVO_AIWaypointsContainer>> paths;  // every loop built, in file order
-    std::vector<std::string> pathKinds;                      // kind of each entry of `paths`
-    std::vector<rw::Ref<ZEVO_CarController>> vehicles;       // the cars spawned
+    std::vector<std::string> pathKinds;                     // kind of each entry of `paths`
+    std::vector<rw::Ref<ZEVO_CarController>> vehicles;      // the cars spawned
 
     // Builds the paths of the lane file (once) and spawns the cars; returns how many were spawned.
     int Spawn();
@@ -40,7 +42,8 @@ public:
     std::vector<std::string> TemplateNames() const;
 
     // A copy of a car template with the driver block added (below its add-on registry when it has one).
-    static std::shared_ptr<rw::ObjectTemplate> WithDriver(const rw::ObjectTemplate& car, const rw::ObjectTemplate& driver);
+    static std::shared_ptr<rw::ObjectTemplate> WithDriver(const rw::ObjectTemplate& car,
+                                                          const rw::ObjectTemplate& driver);
 
     void OnStarted() override;
 

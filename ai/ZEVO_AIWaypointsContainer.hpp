@@ -13,10 +13,10 @@ class ZEVO_AIWaypointsContainer : public ZEVO_GenericComponent {
     RW_TYPE(ZEVO_AIWaypointsContainer, ZEVO_GenericComponent)
 public:
     std::vector<rw::Ref<ZEVO_Waypoint>> waypoints;  // the path in order; index 0 follows the last entry
-    int smoothingSubdivisions = 5;   // points generated per segment by smoothing
-    float groundOffset = 1.0f;       // m above the ground hit given by ground snapping
-    float raycastStartHeight = 0.15f;  // m; snapping casts from this height over twice this length
-    int groundLayerMask = ~(1 << 2); // layers that count as ground (all but "Ignore Raycast")
+    int smoothingSubdivisions = 5;                  // points generated per segment by smoothing
+    float groundOffset = 1.0f;                      // m above the ground hit given by ground snapping
+    float raycastStartHeight = 0.15f;               // m; snapping casts from this height over twice this length
+    int groundLayerMask = ~(1 << 2);                // layers that count as ground (all but "Ignore Raycast")
 
     // Refills `waypoints` with every marker below the container, inactive ones included, in scene order.
     void GetAllWaypoints();

@@ -39,8 +39,8 @@ public:
     rw::Ref<ZEVO_CarController> car;
     ZEVO_InputsRef record;  // null: no input module
     float startTime = 0.0f;
-    bool giveControl = true;   // false where the game gives and takes control
-    bool keysRunning = true;   // false until the script's "drive" step
+    bool giveControl = true;  // false where the game gives and takes control
+    bool keysRunning = true;  // false until the script's "drive" step
 
     void Begin(ZEVO_CarController& c) {
         car = &c;
@@ -49,9 +49,7 @@ public:
     }
 
     // The key in force now (the zero key while the keys have not started).
-    DriveScriptKey Current() const {
-        return keysRunning ? script->At(rw::Time::time() - startTime) : DriveScriptKey{};
-    }
+    DriveScriptKey Current() const { return keysRunning ? script->At(rw::Time::time() - startTime) : DriveScriptKey{}; }
 
     // Runs before the input module's frame (lower execution order). The module
     // lets go of its record when control is given or taken, so hand ours in
@@ -117,7 +115,8 @@ std::optional<DriveScript> ParseDriveScript(std::string_view text, const std::st
     const nlohmann::json& j = *parsed;
     DriveScript s;
     if (j.contains("duration")) {
-        if (!j["duration"].is_number() || !(j["duration"].get<double>() >= 0 && j["duration"].get<double>() <= kMaxDriveSeconds)) {
+        if (!j["duration"].is_number() ||
+            !(j["duration"].get<double>() >= 0 && j["duration"].get<double>() <= kMaxDriveSeconds)) {
             error = path + ": key 'duration': expected a number of seconds from 0 to " +
                     std::to_string(static_cast<int>(kMaxDriveSeconds));
             return std::nullopt;
@@ -136,9 +135,15 @@ std::optional<DriveScript> ParseDriveScript(std::string_view text, const std::st
             return std::nullopt;
         }
         DriveScriptKey k;
-        struct F { const char* name; float* v; float lo, hi; } fields[] = {
-            {"time", &k.time, 0, static_cast<float>(kMaxDriveSeconds)}, {"throttle", &k.throttle, 0, 1}, {"brake", &k.brake, 0, 1},
-            {"steer", &k.steer, -1, 1}, {"handbrake", &k.handbrake, 0, 1}};
+        struct F {
+            const char* name;
+            float* v;
+            float lo, hi;
+        } fields[] = {{"time", &k.time, 0, static_cast<float>(kMaxDriveSeconds)},
+                      {"throttle", &k.throttle, 0, 1},
+                      {"brake", &k.brake, 0, 1},
+                      {"steer", &k.steer, -1, 1},
+                      {"handbrake", &k.handbrake, 0, 1}};
         for (const auto& f : fields) {
             if (!kj.contains(f.name)) continue;
             const auto& v = kj[f.name];
@@ -211,7 +216,8 @@ bool LoadDriveScriptSteps(const nlohmann::json& j, const std::string& path, Driv
             step.kind = DriveScriptStep::Kind::Press;
             if (!text("press", step.target)) return false;
             if (step.target.front() != '<' || step.target.find(">/") == std::string::npos) {
-                error = where + ".press': expected a control path such as \"<Keyboard>/r\" or \"<Gamepad>/buttonSouth\"";
+                error =
+                    where + ".press': expected a control path such as \"<Keyboard>/r\" or \"<Gamepad>/buttonSouth\"";
                 return false;
             }
             if (!seconds("hold", 0.0f, step.seconds)) return false;
@@ -243,8 +249,8 @@ std::string DriveReportLine(float time, ZEVO_CarController& car) {
 static std::string DrivePlayerReport(KAMO_Player* p) {
     if (!p) return "";
     char buf[200];
-    std::snprintf(buf, sizeof buf, "  damage=%.1f  felony=%.1f  busting=%.1f  busted=%s  fine=$%.0f", p->damage, p->felony,
-                  p->busting, p->busted ? "yes" : "no", std::trunc(p->policeFineMoney));
+    std::snprintf(buf, sizeof buf, "  damage=%.1f  felony=%.1f  busting=%.1f  busted=%s  fine=$%.0f", p->damage,
+                  p->felony, p->busting, p->busted ? "yes" : "no", std::trunc(p->policeFineMoney));
     std::string line = buf;
     KAMO_UI_Informer* informer = KAMO_UI_Informer::Instance();
     if (informer && informer->content && informer->content->activeSelf() && informer->infoText)
@@ -256,7 +262,8 @@ std::string DriveGameReport() {
     KAMO_GameplayManager* gm = KAMO_GameplayManager::Instance();
     if (!gm) return "";
     AKAMO_Mission* mission = gm->currentMission.Get();
-    return "  state=" + std::string(KAMO_GameStates::Name(gm->gameState)) + "  money=" + std::to_string(KAMO::GetMoney()) +
+    return "  state=" + std::string(KAMO_GameStates::Name(gm->gameState)) +
+           "  money=" + std::to_string(KAMO::GetMoney()) +
            "  mission=" + (mission ? mission->name() : std::string("-")) + DrivePlayerReport(gm->player.Get());
 }
 
@@ -297,7 +304,8 @@ public:
                     KAMO_GameplayManager* gm = KAMO_GameplayManager::Instance();
                     if (!gm) return Fail("waits for a game state, but the scene has no gameplay manager");
                     if (KAMO_GameStates::Name(gm->gameState) != step.target) {
-                        if (now - stepStart_ > step.seconds) return Fail("the game state " + step.target + " did not come");
+                        if (now - stepStart_ > step.seconds)
+                            return Fail("the game state " + step.target + " did not come");
                         return true;
                     }
                     break;
@@ -357,7 +365,8 @@ int RunDriveScript(const DriveScriptOptions& options) {
     auto& engine = rw::Engine::Get();
     if (!engine.GetSubsystem<rw::PhysicsWorld>()) {
         // Colliders join the physics world when they are switched on, so it must exist before the scene loads.
-        std::fprintf(stderr, "roadwend: --input-script: no physics world (add rw::PhysicsWorld before loading the scene)\n");
+        std::fprintf(stderr,
+                     "roadwend: --input-script: no physics world (add rw::PhysicsWorld before loading the scene)\n");
         return 2;
     }
     // A scene load requested inside a frame happens at its end: let it.
@@ -392,7 +401,8 @@ int RunDriveScript(const DriveScriptOptions& options) {
         }
         const double t = rw::Time::time() - start;
         if (options.report && t + 1e-6 >= nextReport) {
-            std::printf("%s%s\n", DriveReportLine(static_cast<float>(nextReport), *car).c_str(), DriveGameReport().c_str());
+            std::printf("%s%s\n", DriveReportLine(static_cast<float>(nextReport), *car).c_str(),
+                        DriveGameReport().c_str());
             std::fflush(stdout);
             nextReport += 1.0;
         }

@@ -46,7 +46,7 @@ struct DriveScriptStep {
 };
 
 struct DriveScript {
-    float duration = 0.0f;   // seconds; 0: the last key's time
+    float duration = 0.0f;  // seconds; 0: the last key's time
     std::vector<DriveScriptKey> keys;
     std::vector<DriveScriptStep> steps;
     bool hasDriveStep = false;  // the keys start at the "drive" step
@@ -63,9 +63,9 @@ std::optional<DriveScript> LoadDriveScript(const std::string& path, std::string&
 std::optional<DriveScript> ParseDriveScript(std::string_view text, const std::string& path, std::string& error);
 
 struct DriveScriptOptions {
-    std::string scriptPath;          // --input-script FILE
-    bool report = false;             // --report: one line per simulated second on stdout
-    std::optional<double> seconds;   // --seconds S: run length (default: the script's duration)
+    std::string scriptPath;         // --input-script FILE
+    bool report = false;            // --report: one line per simulated second on stdout
+    std::optional<double> seconds;  // --seconds S: run length (default: the script's duration)
 };
 
 // One report line: "t=   1.0 s  speed=  12.3 km/h  rpm= 4500  gear=1  pos=(0.0, 0.0, 12.5)".

@@ -27,7 +27,8 @@ glm::vec2 ToUi(float x, float y) {
 
 glm::vec2 TouchToUi(float nx, float ny) {
     const glm::ivec2 pixels = rw::Draw2D::ScreenSize();
-    return rw::RectTransformUtility::FromTopLeft({nx * static_cast<float>(pixels.x), ny * static_cast<float>(pixels.y)});
+    return rw::RectTransformUtility::FromTopLeft(
+        {nx * static_cast<float>(pixels.x), ny * static_cast<float>(pixels.y)});
 }
 
 void OnSdlEvent(const SDL_Event& e) {
@@ -36,15 +37,18 @@ void OnSdlEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                EventSystem::PointerDown(EventSystem::kMouse, ToUi(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                EventSystem::PointerDown(EventSystem::kMouse,
+                                         ToUi(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                EventSystem::PointerUp(EventSystem::kMouse, ToUi(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                EventSystem::PointerUp(EventSystem::kMouse,
+                                       ToUi(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID)
-                EventSystem::PointerMove(EventSystem::kMouse, ToUi(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                EventSystem::PointerMove(EventSystem::kMouse,
+                                         ToUi(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_FINGERDOWN:
             EventSystem::PointerDown(static_cast<int>(e.tfinger.fingerId), TouchToUi(e.tfinger.x, e.tfinger.y));
@@ -55,9 +59,7 @@ void OnSdlEvent(const SDL_Event& e) {
         case SDL_FINGERUP:
             EventSystem::PointerUp(static_cast<int>(e.tfinger.fingerId), TouchToUi(e.tfinger.x, e.tfinger.y));
             break;
-        case SDL_TEXTINPUT:
-            EventSystem::TypeText(e.text.text);
-            break;
+        case SDL_TEXTINPUT: EventSystem::TypeText(e.text.text); break;
         case SDL_KEYDOWN: {
             using rw::UIKey;
             switch (e.key.keysym.sym) {
@@ -69,15 +71,15 @@ void OnSdlEvent(const SDL_Event& e) {
                 case SDLK_DOWN: EventSystem::KeyDown(UIKey::Down); break;
                 case SDLK_HOME: EventSystem::KeyDown(UIKey::Home); break;
                 case SDLK_END: EventSystem::KeyDown(UIKey::End); break;
-                case SDLK_RETURN: case SDLK_KP_ENTER: EventSystem::KeyDown(UIKey::Enter); break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: EventSystem::KeyDown(UIKey::Enter); break;
                 case SDLK_ESCAPE: EventSystem::KeyDown(UIKey::Escape); break;
                 case SDLK_TAB: EventSystem::KeyDown(UIKey::Tab); break;
                 default: break;
             }
             break;
         }
-        default:
-            break;
+        default: break;
     }
 }
 }  // namespace

@@ -61,7 +61,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
         const std::string_view a = argv[i];
         auto value = [&](std::string_view name) -> std::optional<std::string_view> {
             if (i + 1 >= argc) {
-                std::fprintf(stderr, "roadwend: option %.*s needs a value\n", static_cast<int>(name.size()), name.data());
+                std::fprintf(stderr, "roadwend: option %.*s needs a value\n", static_cast<int>(name.size()),
+                             name.data());
                 return std::nullopt;
             }
             return std::string_view(argv[++i]);
@@ -83,7 +84,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
             auto v = value(a);
             if (!v) return 2;
             if (!ParseNumber(*v, o.scene) || o.scene < 0) {
-                std::fprintf(stderr, "roadwend: --scene expects a build index (0 or more), got '%s'\n", std::string(*v).c_str());
+                std::fprintf(stderr, "roadwend: --scene expects a build index (0 or more), got '%s'\n",
+                             std::string(*v).c_str());
                 return 2;
             }
         } else if (a == "--frames") {
@@ -92,8 +94,8 @@ std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
             long long n = 0;
             const long long most = static_cast<long long>(kMaxDriveSeconds / rw::EngineConfig{}.frameLength);
             if (!ParseNumber(*v, n) || n < 0 || n > most) {
-                std::fprintf(stderr, "roadwend: --frames expects a whole number of frames from 0 to %lld, got '%s'\n", most,
-                             std::string(*v).c_str());
+                std::fprintf(stderr, "roadwend: --frames expects a whole number of frames from 0 to %lld, got '%s'\n",
+                             most, std::string(*v).c_str());
                 return 2;
             }
             o.frames = n;

@@ -91,14 +91,15 @@ void BM_RaceTenCars(benchmark::State& state) {
         const int k = i * n / 10;
         const glm::vec3 p = ring->At(k)->transform().position();
         const glm::vec3 d = ring->At(k + 1)->transform().position() - p;
-        ZEVO_CarController* c = ZEVO::SpawnZEV(racer.get(), p - glm::vec3(0, 0.2f, 0), rw::Mathf::LookRotation(d), false, true, true);
+        ZEVO_CarController* c =
+            ZEVO::SpawnZEV(racer.get(), p - glm::vec3(0, 0.2f, 0), rw::Mathf::LookRotation(d), false, true, true);
         ZEVO_AI* ai = dynamic_cast<ZEVO_AI*>(c->OtherAddonsManager()->AI());
         ai->behaviour = ZEVO_AI::BehaviourType::RaceWaypoints;
         ai->waypointsContainer = ring;
         ai->currentWaypointIndex = (k + 1) % n;
         ai->maxThrottle = 1.0f;
     }
-    g.engine->RunFrames(250);  // up to racing speed
+    g.engine->RunFrames(250);    // up to racing speed
     constexpr int kSteps = 500;  // 10 simulated seconds per iteration
     double total = 0, ai = 0, physics = 0;
     for (auto _ : state) {

@@ -13,7 +13,9 @@ public:
     float angle = 0;  // degrees
     void OnFrame() override { angle += 90.0f * rw::Time::deltaTime(); }
     void OnPhysicsStep() override { angle -= 1.0f; }
-    void OnLateFrame() override { if (angle > 360.0f) angle -= 360.0f; }
+    void OnLateFrame() override {
+        if (angle > 360.0f) angle -= 360.0f;
+    }
 };
 
 }  // namespace

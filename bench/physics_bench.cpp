@@ -21,9 +21,9 @@
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr float kGround = 500.0f;   // m
-constexpr int kCells = 200;         // per side
-constexpr float kSpacing = 40.0f;   // m between cars
+constexpr float kGround = 500.0f;  // m
+constexpr int kCells = 200;        // per side
+constexpr float kSpacing = 40.0f;  // m between cars
 
 // A gently rolling grid of triangles.
 void GroundMesh(std::vector<glm::vec3>& v, std::vector<uint32_t>& idx) {

@@ -21,8 +21,7 @@ void BuildCity() {
         rw::MeshBuilder::Box({2, 3, 2}), rw::MeshBuilder::RoundedBox({1.8f, 1.2f, 4.2f}, 0.2f, 8),
         rw::MeshBuilder::Cylinder(0.35f, 0.25f, 16), rw::MeshBuilder::Cone(0.5f, 1.5f, 12)};
     std::vector<std::shared_ptr<rw::Material>> mats;
-    for (int i = 0; i < 8; ++i)
-        mats.push_back(rw::Material::FromColor({0.2f + 0.1f * i, 0.5f, 0.9f - 0.1f * i, 1}));
+    for (int i = 0; i < 8; ++i) mats.push_back(rw::Material::FromColor({0.2f + 0.1f * i, 0.5f, 0.9f - 0.1f * i, 1}));
     for (int i = 0; i < kRenderers; ++i) {
         auto* o = rw::SceneObject::Create("Prop");
         const int x = i % 50, z = i / 50;

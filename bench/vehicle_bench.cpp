@@ -177,7 +177,8 @@ void BM_PresentationOf30Cars(benchmark::State& state) {
     Track track(0);
     auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("Roadwend_Hatchback");
     for (int i = 0; i < 30; ++i) {
-        const glm::vec3 at(-150.0f + 25.0f * static_cast<float>(i % 6), 0.05f, 30.0f + 25.0f * static_cast<float>(i / 6));
+        const glm::vec3 at(-150.0f + 25.0f * static_cast<float>(i % 6), 0.05f,
+                           30.0f + 25.0f * static_cast<float>(i / 6));
         rw::SceneObject* o = rw::Instantiate(*tmpl, at, rw::Mathf::Identity());
         auto* car = o->GetComponent<ZEVO_CarController>();
         o->AddComponent<SkidDriver>()->car = car;
@@ -239,7 +240,10 @@ void BM_DamageDent20k(benchmark::State& state) {
         if (brute) {
             float best = INFINITY;
             for (const glm::vec3& v : copy)
-                if (glm::dot(v - c, v - c) < best) { best = glm::dot(v - c, v - c); n = v; }
+                if (glm::dot(v - c, v - c) < best) {
+                    best = glm::dot(v - c, v - c);
+                    n = v;
+                }
         } else {
             n = tree.FindNearestVertex(c, nullptr);
         }

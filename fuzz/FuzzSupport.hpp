@@ -33,7 +33,8 @@ inline const std::filesystem::path& DataFolder() {
 // assets, and a data folder that is not the player's.
 inline void Setup() {
     rw::Log::SetQuiet(true);
-    if (const char* assets = std::getenv("ROADWEND_ASSETS"); !assets || !*assets) rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
+    if (const char* assets = std::getenv("ROADWEND_ASSETS"); !assets || !*assets)
+        rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
     std::filesystem::create_directories(DataFolder());
     rw::DataDir::Set(DataFolder());
     std::atexit([] {

@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     for (const auto& loop : l.loops)
         for (const glm::ivec2 c : loop.corners)
-            if (c.x < 0 || c.y < 0 || c.x >= l.nx() || c.y >= l.nz()) rwfuzz::Violated("a loop corner outside the grid");
+            if (c.x < 0 || c.y < 0 || c.x >= l.nx() || c.y >= l.nz())
+                rwfuzz::Violated("a loop corner outside the grid");
     for (float fx : {-1e6f, l.x.front(), 0.5f * (l.x.front() + l.x.back()), l.x.back(), 1e6f})
         for (float fz : {-1e6f, l.z.front(), 0.5f * (l.z.front() + l.z.back()), l.z.back(), 1e6f})
             if (!std::isfinite(l.Height(fx, fz))) rwfuzz::Violated("a ground height that is not finite");

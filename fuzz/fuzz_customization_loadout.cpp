@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int level : {l->engineLevel, l->handlingLevel, l->brakeLevel, l->speedLevel})
         if (level < 0) rwfuzz::Violated("a negative upgrade level");
     const ZEVO_CustomizationData& d = *l->customizationData;
-    for (float f : {d.suspensionSpringForceFront, d.suspensionSpringForceRear, d.suspensionDamperFront,
-                    d.suspensionDamperRear})
+    for (float f :
+         {d.suspensionSpringForceFront, d.suspensionSpringForceRear, d.suspensionDamperFront, d.suspensionDamperRear})
         if (!(f >= 0) || !std::isfinite(f)) rwfuzz::Violated("a negative or non-finite spring or damper force");
     const std::string text = l->ToJsonText();
     const auto again = ZEVO_CustomizationLoadout::FromJsonText(text);

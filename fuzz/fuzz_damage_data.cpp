@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto* list : {&record->originalWheelData, &record->damagedWheelData})
         for (const auto& w : *list)
             if (!Finite(w.wheelPosition) || !std::isfinite(w.wheelRotation.x) || !std::isfinite(w.wheelRotation.y) ||
-                !std::isfinite(w.wheelRotation.z) || !std::isfinite(w.wheelRotation.w)) rwfuzz::Violated("a wheel pose is not finite");
+                !std::isfinite(w.wheelRotation.z) || !std::isfinite(w.wheelRotation.w))
+                rwfuzz::Violated("a wheel pose is not finite");
     const auto again = ZEVO_Damage::DamageData::FromJson(record->ToJson());
     if (!again || !Same(*record, *again)) rwfuzz::Violated("a record does not survive its own text");
     return 0;

@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& loop : loops) {
         if (loop.points.size() < 3 || loop.points.size() > ZEVO_AILanePaths::kMaxPoints)
             rwfuzz::Violated("a loop with too few or too many points");
-        if (loop.kind != "race" && loop.kind != "traffic" && loop.kind != "pursuit") rwfuzz::Violated("an unknown kind kept");
+        if (loop.kind != "race" && loop.kind != "traffic" && loop.kind != "pursuit")
+            rwfuzz::Violated("an unknown kind kept");
         for (const auto& p : loop.points)
             if (!InRange(p)) rwfuzz::Violated("a point out of range");
         if (loop.brakeZones.size() > ZEVO_AILanePaths::kMaxPoints) rwfuzz::Violated("too many brake zones");

@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const float r = Take<float>(p, left), h = Take<float>(p, left);
     const int a = Take<int>(p, left), b = Take<int>(p, left);
     switch (size % 5) {
-    case 0: Check(rw::MeshBuilder::RoundedBox(s, r, a)); break;
-    case 1: Check(rw::MeshBuilder::Cylinder(r, h, a)); break;
-    case 2: Check(rw::MeshBuilder::Cone(r, h, a)); break;
-    case 3: Check(rw::MeshBuilder::Grid({s.x, s.z}, {a, b})); break;
-    default: Check(rw::MeshBuilder::RoadStrip({s, s + glm::vec3(r, 0, h), glm::vec3(r, h, s.y)}, s.z)); break;
+        case 0: Check(rw::MeshBuilder::RoundedBox(s, r, a)); break;
+        case 1: Check(rw::MeshBuilder::Cylinder(r, h, a)); break;
+        case 2: Check(rw::MeshBuilder::Cone(r, h, a)); break;
+        case 3: Check(rw::MeshBuilder::Grid({s.x, s.z}, {a, b})); break;
+        default: Check(rw::MeshBuilder::RoadStrip({s, s + glm::vec3(r, 0, h), glm::vec3(r, h, s.y)}, s.z)); break;
     }
     return 0;
 }

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rwfuzz::NextInput();
     const auto asset = rw::Assets::AddFromJson("fuzz_input", rwfuzz::Text(data, size));
-    if (!asset || asset->Type().IsA(rw::ObjectTemplate::StaticType()) || asset->Type().IsA(rw::SceneAsset::StaticType()))
+    if (!asset || asset->Type().IsA(rw::ObjectTemplate::StaticType()) ||
+        asset->Type().IsA(rw::SceneAsset::StaticType()))
         return 0;
     // What was read, written back: every value written must read again.
     rw::SaveContext save;

@@ -374,7 +374,8 @@ void ZEVO_Camera::OnEnabled() {
         subscribed_ = true;
         ZEVO_InputManager::OnChangedCamera.Subscribe(this, [this] { ZEVO_InputManager_OnChangedCamera(); });
         ZEVO_InputManager::OnLookBackCamera.Subscribe(this, [this](bool s) { ZEVO_InputManager_OnLookBackCamera(s); });
-        ZEVO_InputManager::OnHoldOrbitCamera.Subscribe(this, [this](bool s) { ZEVO_InputManager_OnHoldOrbitCamera(s); });
+        ZEVO_InputManager::OnHoldOrbitCamera.Subscribe(this,
+                                                       [this](bool s) { ZEVO_InputManager_OnHoldOrbitCamera(s); });
     }
 }
 
@@ -621,8 +622,8 @@ void ZEVO_Camera::TPS1() {
     const glm::quat q = Mathf::Euler(pitch, yaw, roll);
     float p = 0.0f;
     if (TPSDynamic && TPSAccelerationPoint) {
-        const glm::vec3 local = glm::inverse(GetPlayerRotation()) *
-                                (TPSAccelerationPoint->transform().position() - GetPlayerPosition());
+        const glm::vec3 local =
+            glm::inverse(GetPlayerRotation()) * (TPSAccelerationPoint->transform().position() - GetPlayerPosition());
         p = local.z * rw::Time::fixedDeltaTime() * 500.0f;
     }
     rig.SetPositionAndRotation(GetPlayerPosition() + q * glm::vec3(0, 0, -TPSDistance) +
@@ -704,12 +705,14 @@ void ZEVO_Camera::Chase(ZEVO_CarController* car, const glm::vec3& look, const gl
     }
 
     if (TPSFreeFall && rw::Time::time() >= 1.0f) {
-        _TPSOffset = car->IsGrounded() ? EaseV(_TPSOffset, TPSOffset, 5.0f, dt) : EaseV(_TPSOffset, glm::vec3(0.0f), 10.0f, dt);
+        _TPSOffset =
+            car->IsGrounded() ? EaseV(_TPSOffset, TPSOffset, 5.0f, dt) : EaseV(_TPSOffset, glm::vec3(0.0f), 10.0f, dt);
     } else {
         _TPSOffset = EaseV(_TPSOffset, TPSOffset, 5.0f, dt);
     }
 
-    glm::vec3 P = centre + GetPlayerRotation() * _TPSOffset - rig.forward() * TPSDistance + glm::vec3(0, 1, 0) * TPSHeight;
+    glm::vec3 P =
+        centre + GetPlayerRotation() * _TPSOffset - rig.forward() * TPSDistance + glm::vec3(0, 1, 0) * TPSHeight;
     float p = 0.0f;
     if (TPSDynamic && TPSAccelerationPoint) {
         const glm::vec3 point = TPSAccelerationPoint->transform().position();
@@ -779,7 +782,8 @@ int ZEVO_Camera::OcclusionMask() {
         return occlusionMask_;
     int mask = occlusionLayerMask;
     if (settings) {
-        for (const std::string* name : {&settings->ZEVOLayer, &settings->ZEVOPropLayer, &settings->ZEVODetachablePartLayer}) {
+        for (const std::string* name :
+             {&settings->ZEVOLayer, &settings->ZEVOPropLayer, &settings->ZEVODetachablePartLayer}) {
             const int layer = rw::Layers::NameToLayer(*name);
             if (layer >= 0) mask &= ~(1 << layer);
         }
@@ -801,8 +805,9 @@ glm::vec3 ZEVO_Camera::OccludeRay() {
     const glm::vec3 d = transform().position() - o;
     const float len = glm::length(d);
     if (len < 0.01f) return glm::vec3(0.0f);
-    const std::vector<rw::RaycastHit> hits = rw::Physics::SphereCastAll(
-        o, kRadius, d / len, len, OcclusionMask(), rw::QueryTriggerInteraction::UseGlobal, car ? car->Rigid() : nullptr);
+    const std::vector<rw::RaycastHit> hits =
+        rw::Physics::SphereCastAll(o, kRadius, d / len, len, OcclusionMask(), rw::QueryTriggerInteraction::UseGlobal,
+                                   car ? car->Rigid() : nullptr);
     for (const rw::RaycastHit& h : hits) {  // nearest first
         rw::Collider* c = h.collider.Get();
         if (!c || c->isTrigger) continue;

@@ -19,7 +19,9 @@
 #include "engine/core/Routine.hpp"
 #include "vehicle/Manager/IZEVO_PlayerCamera.hpp"
 
-namespace rw { class Camera; }
+namespace rw {
+class Camera;
+}
 class ZEVO_CarController;
 class ZEVO_HoodCamera;
 class ZEVO_WheelCamera;
@@ -49,21 +51,21 @@ public:
     ~ZEVO_Camera() override;
 
     CameraTarget cameraTarget;
-    bool isRendering = true;                  // the actual camera's object is active while true
-    rw::Ref<rw::Camera> actualCamera;         // the camera below the pivot
-    rw::Ref<rw::SceneObject> pivot;           // child "Pivot"
-    ZEVO_InputsRef inputs;                    // the hub's shared record (its mouseInput is the look input)
-    bool calculateCenterPosition = true;      // follow the vehicle's centre marker instead of its origin
+    bool isRendering = true;              // the actual camera's object is active while true
+    rw::Ref<rw::Camera> actualCamera;     // the camera below the pivot
+    rw::Ref<rw::SceneObject> pivot;       // child "Pivot"
+    ZEVO_InputsRef inputs;                // the hub's shared record (its mouseInput is the look input)
+    bool calculateCenterPosition = true;  // follow the vehicle's centre marker instead of its origin
 
     CameraMode cameraMode = CameraMode::TPS;
     CameraMode lastCameraMode = CameraMode::TPS;
     TPSMode tPSMode = TPSMode::TPS2;
 
-    bool TPSLockX = true;                     // follow the vehicle's pitch
-    bool TPSLockY = true;                     // yaw
-    bool TPSLockZ = false;                    // roll
-    bool TPSFreeFall = true;                  // freeze or slow the follow while airborne
-    bool TPSDynamic = false;                  // move with the acceleration signal
+    bool TPSLockX = true;     // follow the vehicle's pitch
+    bool TPSLockY = true;     // yaw
+    bool TPSLockZ = false;    // roll
+    bool TPSFreeFall = true;  // freeze or slow the follow while airborne
+    bool TPSDynamic = false;  // move with the acceleration signal
 
     bool useTopCameraMode = false;
     bool useHoodCameraMode = true;
@@ -72,38 +74,38 @@ public:
     bool useCinematicCameraMode = true;
     bool useOrbitInTPSCameraMode = true;
     bool useOrbitInHoodCameraMode = true;
-    bool useOrbitOnlyHolding = true;          // orbit only from drags, not from the look input
+    bool useOrbitOnlyHolding = true;  // orbit only from drags, not from the look input
     bool orbitHolding = false;
     bool useOrthoForTopCamera = false;
     bool useOcclusion = true;
-    int occlusionLayerMask = -1;              // layers that can occlude
-    glm::vec3 occluded{0.0f};                 // last occlusion point, zero when none
-    bool useAutoChangeCamera = false;         // cycle the mode every 10 s
-    float autoChangeCameraTimer = 0.0f;       // s
+    int occlusionLayerMask = -1;         // layers that can occlude
+    glm::vec3 occluded{0.0f};            // last occlusion point, zero when none
+    bool useAutoChangeCamera = false;    // cycle the mode every 10 s
+    float autoChangeCameraTimer = 0.0f;  // s
 
     glm::vec3 topCameraAngle{45.0f, 45.0f, 0.0f};  // degrees
-    float topCameraDistance = 100.0f;         // m
-    float maximumZDistanceOffset = 10.0f;     // m of look-ahead at 100 km/h
-    float topCameraDistanceOffset = 0.0f;     // m
+    float topCameraDistance = 100.0f;              // m
+    float maximumZDistanceOffset = 10.0f;          // m of look-ahead at 100 km/h
+    float topCameraDistanceOffset = 0.0f;          // m
     glm::vec3 targetPosition{0.0f};
 
-    float TPSDistance = 6.5f;                 // m behind the target point
-    float TPSHeight = 1.5f;                   // m above it
+    float TPSDistance = 6.5f;  // m behind the target point
+    float TPSHeight = 1.5f;    // m above it
     float TPSRotationDamping = 0.5f;
     float TPSTiltMaximum = 15.0f;
     float TPSTiltMultiplier = 1.0f;
-    float TPSYaw = 0.0f;                      // degrees
-    float TPSPitch = 7.5f;                    // degrees
+    float TPSYaw = 0.0f;    // degrees
+    float TPSPitch = 7.5f;  // degrees
     bool TPSAutoFocus = true;
     bool TPSAutoReverse = true;
     bool TPSShake = true;
-    glm::vec3 TPSOffset{0.0f, 0.0f, 0.2f};    // m, vehicle space
+    glm::vec3 TPSOffset{0.0f, 0.0f, 0.2f};  // m, vehicle space
     glm::vec3 _TPSOffset{0.0f};
-    glm::vec3 TPSStartRotation{0.0f};         // degrees; consumed by the next reset
+    glm::vec3 TPSStartRotation{0.0f};  // degrees; consumed by the next reset
     glm::quat TPSLastRotation{1, 0, 0, 0};
-    float TPSTiltAngle = 0.0f;                // degrees
+    float TPSTiltAngle = 0.0f;  // degrees
 
-    float targetFieldOfView = 60.0f;          // degrees (orthographic size in TOP)
+    float targetFieldOfView = 60.0f;  // degrees (orthographic size in TOP)
     float TPSMinimumFOV = 40.0f;
     float TPSMaximumFOV = 60.0f;
     float hoodCameraFOV = 60.0f;
@@ -117,13 +119,13 @@ public:
     glm::vec3 collisionPos{0.0f};
     glm::quat collisionRot{1, 0, 0, 0};
 
-    float orbitX = 0.0f, orbitY = 0.0f;       // degrees
+    float orbitX = 0.0f, orbitY = 0.0f;  // degrees
     float orbitX_Smoothed = 0.0f, orbitY_Smoothed = 0.0f;
     float minOrbitY = -15.0f, maxOrbitY = 70.0f;
     float orbitXSpeed = 100.0f, orbitYSpeed = 100.0f;  // per 1000 pixels of drag
-    float orbitSmooth = 25.0f;                // per second
+    float orbitSmooth = 25.0f;                         // per second
     bool orbitReset = true;
-    float orbitResetTimer = 0.0f;             // s
+    float orbitResetTimer = 0.0f;  // s
     float oldOrbitX = 0.0f, oldOrbitY = 0.0f;
     bool lookBackNow = false;
     rw::Ref<rw::SceneObject> TPSAccelerationPoint;
@@ -221,11 +223,14 @@ private:
     rw::SubscriptionId subChanged_ = 0, subLookBack_ = 0, subHold_ = 0;
 };
 
-template <> struct rw::EnumNames<ZEVO_Camera::CameraMode> {
+template <>
+struct rw::EnumNames<ZEVO_Camera::CameraMode> {
     static constexpr bool defined = true;
-    static constexpr std::array<const char*, 7> names{"TPS", "FPS", "WHEEL", "FIXED", "CINEMATIC", "TOP", "TRUCKTRAILER"};
+    static constexpr std::array<const char*, 7> names{"TPS",       "FPS", "WHEEL",       "FIXED",
+                                                      "CINEMATIC", "TOP", "TRUCKTRAILER"};
 };
-template <> struct rw::EnumNames<ZEVO_Camera::TPSMode> {
+template <>
+struct rw::EnumNames<ZEVO_Camera::TPSMode> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 2> names{"TPS1", "TPS2"};
 };

@@ -11,10 +11,10 @@ class ZEVO_CameraCarSelection : public rw::Component {
     RW_TYPE(ZEVO_CameraCarSelection, rw::Component)
 public:
     rw::Ref<rw::SceneObject> target;
-    float distance = 5.0f;       // m
+    float distance = 5.0f;  // m
     float speed = 25.0f;
-    float angle = 10.0f;         // degrees of pitch
-    float x = 0.0f, y = 0.0f;    // degrees
+    float angle = 10.0f;       // degrees of pitch
+    float x = 0.0f, y = 0.0f;  // degrees
 
     void OnEnabled() override;
     void OnLateFrame() override;

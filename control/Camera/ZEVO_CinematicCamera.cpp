@@ -13,7 +13,6 @@ RW_REGISTER(ZEVO_CinematicCamera, t) {
     t.Field("targetFOV", &ZEVO_CinematicCamera::targetFOV);
 }
 
-
 void ZEVO_CinematicCamera::EnsurePivot() {
     if (pivot) return;
     if (rw::Transform* p = transform().Find("Pivot")) {

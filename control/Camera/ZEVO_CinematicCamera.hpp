@@ -10,9 +10,9 @@
 class ZEVO_CinematicCamera : public ZEVO_Singleton<ZEVO_CinematicCamera> {
     RW_TYPE(ZEVO_CinematicCamera, ZEVO_Singleton<ZEVO_CinematicCamera>)
 public:
-    rw::Ref<rw::SceneObject> pivot;   // child "Pivot", created when missing
+    rw::Ref<rw::SceneObject> pivot;  // child "Pivot", created when missing
     glm::vec3 targetPosition{0.0f};
-    float targetFOV = 60.0f;          // degrees, read by the vehicle camera in CINEMATIC
+    float targetFOV = 60.0f;  // degrees, read by the vehicle camera in CINEMATIC
 
     // Creates the pivot when missing.
     void EnsurePivot();

@@ -23,8 +23,6 @@ RW_REGISTER(ZEVO_ShowroomCamera, t) {
     t.Method("ToggleAutoRotation", &ZEVO_ShowroomCamera::ToggleAutoRotation);
 }
 
-
-
 void ZEVO_ShowroomCamera::OnDrag(glm::vec2 delta) {
     orbitX += delta.x * dragSpeed * 0.02f;
     orbitY -= delta.y * dragSpeed * 0.02f;

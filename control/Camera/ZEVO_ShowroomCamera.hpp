@@ -10,15 +10,15 @@ class ZEVO_ShowroomCamera : public ZEVO_GenericComponent {
     RW_TYPE(ZEVO_ShowroomCamera, ZEVO_GenericComponent)
 public:
     rw::Ref<rw::SceneObject> target;
-    float distance = 8.0f;       // m
-    bool orbitingNow = true;     // automatic rotation
-    float orbitSpeed = 5.0f;     // degrees per second
+    float distance = 8.0f;    // m
+    bool orbitingNow = true;  // automatic rotation
+    float orbitSpeed = 5.0f;  // degrees per second
     bool smooth = true;
-    float minY = 5.0f;           // degrees of pitch
+    float minY = 5.0f;  // degrees of pitch
     float maxY = 35.0f;
     bool draggingNow = false;
     float dragSpeed = 10.0f;
-    float orbitX = 0.0f;         // degrees
+    float orbitX = 0.0f;  // degrees
     float orbitY = 0.0f;
 
     void SetDrag(bool state) { draggingNow = state; }

@@ -126,10 +126,8 @@ void ZEVO_InputManager::OnFrame() {
     }
     if (overrideInputs) return;
     ZEVO_Settings* settings = ZEVOSettings();
-    if (settings && settings->mobileControllerEnabled)
-        inputs = GetMobileInputs();
-    else
-        inputs = GetKeyboardInputs();
+    if (settings && settings->mobileControllerEnabled) inputs = GetMobileInputs();
+    else inputs = GetKeyboardInputs();
 }
 
 void ZEVO_InputManager::OnAppPaused(bool paused) {

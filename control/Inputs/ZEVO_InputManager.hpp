@@ -19,13 +19,13 @@ public:
     ZEVO_InputManager();
     ~ZEVO_InputManager() override;
 
-    bool eventsSubscribed = false;                        // this hub's action callbacks are attached
-    ZEVO_InputsRef inputs = ZEVO_NewInputs();             // the shared record
+    bool eventsSubscribed = false;                               // this hub's action callbacks are attached
+    ZEVO_InputsRef inputs = ZEVO_NewInputs();                    // the shared record
     std::shared_ptr<rw::InputActionAsset> inputActionsInstance;  // taken from ZEVO_InputActions on enable
-    bool overrideInputs = false;                          // the record is supplied from outside and not filled
-    rw::InputActionMap* drivingMap = nullptr;             // "Vehicle"
-    rw::InputActionMap* cameraMap = nullptr;              // "Camera"
-    rw::InputActionMap* replayMap = nullptr;              // "Optional"
+    bool overrideInputs = false;                                 // the record is supplied from outside and not filled
+    rw::InputActionMap* drivingMap = nullptr;                    // "Vehicle"
+    rw::InputActionMap* cameraMap = nullptr;                     // "Camera"
+    rw::InputActionMap* replayMap = nullptr;                     // "Optional"
 
     // The 26 button events are IZEVO_InputHub's (ZEVO_InputManager::OnGearShiftedUp ...).
 

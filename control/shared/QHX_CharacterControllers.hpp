@@ -19,17 +19,17 @@ bool LevelFacing(const glm::vec3& direction, glm::quat& out);
 class QHX_FPSCharacterController : public rw::Component {
     RW_TYPE(QHX_FPSCharacterController, rw::Component)
 public:
-    QHX_InputsRef inputs;                                // the manager's record, taken every frame
-    rw::Ref<rw::Camera> playerCamera;                    // first camera among the children
+    QHX_InputsRef inputs;              // the manager's record, taken every frame
+    rw::Ref<rw::Camera> playerCamera;  // first camera among the children
     bool canControl = true;
     rw::Ref<rw::CharacterController> characterController;  // on the same object
-    float moveSpeed = 5.0f;       // m/s
-    float gravity = -9.81f;       // m/s²
+    float moveSpeed = 5.0f;                                // m/s
+    float gravity = -9.81f;                                // m/s²
     float lookSensitivity = 2.0f;
-    float maxLookAngle = 90.0f;   // degrees
+    float maxLookAngle = 90.0f;  // degrees
     glm::vec2 moveInput{0.0f};
     glm::vec2 lookInput{0.0f};
-    float xRotation = 0.0f;       // camera pitch, degrees
+    float xRotation = 0.0f;         // camera pitch, degrees
     float verticalVelocity = 0.0f;  // m/s
 
     void OnCreated() override;
@@ -48,11 +48,11 @@ public:
     glm::vec2 moveInput{0.0f};
     glm::vec2 lookInput{0.0f};
     float lookSensitivity = 2.0f;
-    float moveSpeed = 5.0f;         // m/s
-    float gravity = -9.81f;         // m/s²
-    float rotationSpeed = 180.0f;   // degrees per second per unit of look input
-    glm::vec3 velocity{0.0f};       // m/s
-    float verticalSpeed = 0.0f;     // m/s
+    float moveSpeed = 5.0f;        // m/s
+    float gravity = -9.81f;        // m/s²
+    float rotationSpeed = 180.0f;  // degrees per second per unit of look input
+    glm::vec3 velocity{0.0f};      // m/s
+    float verticalSpeed = 0.0f;    // m/s
 
     void OnCreated() override;
     void OnFrame() override;

@@ -215,11 +215,16 @@ void QHX_EnterExitManager::SubscribeSpawnEvents() {
     QHX_EnterExitPlayer::OnQHXPlayerEnteredAVehicle.Subscribe(
         this, [this](QHX_EnterExitPlayer* p, QHX_EnterExitVehicle* v) { QHX_Player_OnQHXPlayerEnteredAVehicle(p, v); });
     QHX_EnterExitPlayer::OnQHXPlayerExitedFromAVehicle.Subscribe(
-        this, [this](QHX_EnterExitPlayer* p, QHX_EnterExitVehicle* v) { QHX_Player_OnQHXPlayerExitedFromAVehicle(p, v); });
-    QHX_EnterExitPlayer::OnQHXPlayerSpawned.Subscribe(this, [this](QHX_EnterExitPlayer* p) { QHX_Player_OnQHXPlayerSpawned(p); });
-    QHX_EnterExitPlayer::OnQHXPlayerDestroyed.Subscribe(this, [this](QHX_EnterExitPlayer* p) { QHX_Player_OnQHXPlayerDestroyed(p); });
-    QHX_EnterExitVehicle::OnQHXVehicleSpawned.Subscribe(this, [this](QHX_EnterExitVehicle* v) { QHX_Vehicle_OnQHXVehicleSpawned(v); });
-    QHX_EnterExitVehicle::OnQHXVehicleDestroyed.Subscribe(this, [this](QHX_EnterExitVehicle* v) { QHX_Vehicle_OnQHXVehicleDestroyed(v); });
+        this,
+        [this](QHX_EnterExitPlayer* p, QHX_EnterExitVehicle* v) { QHX_Player_OnQHXPlayerExitedFromAVehicle(p, v); });
+    QHX_EnterExitPlayer::OnQHXPlayerSpawned.Subscribe(
+        this, [this](QHX_EnterExitPlayer* p) { QHX_Player_OnQHXPlayerSpawned(p); });
+    QHX_EnterExitPlayer::OnQHXPlayerDestroyed.Subscribe(
+        this, [this](QHX_EnterExitPlayer* p) { QHX_Player_OnQHXPlayerDestroyed(p); });
+    QHX_EnterExitVehicle::OnQHXVehicleSpawned.Subscribe(
+        this, [this](QHX_EnterExitVehicle* v) { QHX_Vehicle_OnQHXVehicleSpawned(v); });
+    QHX_EnterExitVehicle::OnQHXVehicleDestroyed.Subscribe(
+        this, [this](QHX_EnterExitVehicle* v) { QHX_Vehicle_OnQHXVehicleDestroyed(v); });
     QHX_EnterExitCharacterUICanvas::OnQHXPlayerCanvasSpawned.Subscribe(
         this, [this](QHX_EnterExitCharacterUICanvas* c) { QHX_Canvas_OnQHXPlayerCanvasSpawned(c); });
 }
@@ -263,7 +268,8 @@ void QHX_EnterExitManager::OnFrame() {
 
 void QHX_EnterExitManager::QHX_InputManager_OnInteract() { Interact(); }
 
-void QHX_EnterExitManager::QHX_Player_OnQHXPlayerEnteredAVehicle(QHX_EnterExitPlayer* player, QHX_EnterExitVehicle* vehicle) {
+void QHX_EnterExitManager::QHX_Player_OnQHXPlayerEnteredAVehicle(QHX_EnterExitPlayer* player,
+                                                                 QHX_EnterExitVehicle* vehicle) {
     if (!player || !vehicle) return;
     if (waitTime < kSwitchGuard) return;
     waitTime = 0.0f;
@@ -307,7 +313,8 @@ void QHX_EnterExitManager::QHX_Player_OnQHXPlayerEnteredAVehicle(QHX_EnterExitPl
     if (s.autoLockMouseCursor && !s.mobileController) rw::Input::SetCursorLockState(rw::CursorLockMode::None);
 }
 
-void QHX_EnterExitManager::QHX_Player_OnQHXPlayerExitedFromAVehicle(QHX_EnterExitPlayer* player, QHX_EnterExitVehicle* vehicle) {
+void QHX_EnterExitManager::QHX_Player_OnQHXPlayerExitedFromAVehicle(QHX_EnterExitPlayer* player,
+                                                                    QHX_EnterExitVehicle* vehicle) {
     if (!player || !vehicle) return;
     if (waitTime < kSwitchGuard) return;
     rw::SceneObject& v = vehicle->VehicleObject();
@@ -327,10 +334,8 @@ void QHX_EnterExitManager::QHX_Player_OnQHXPlayerExitedFromAVehicle(QHX_EnterExi
     if (QHX_EnterExitCharacterUICanvas* c = cachedCanvas.Get())
         c->displayType = QHX_EnterExitCharacterUICanvas::DisplayType::OnFoot;
 
-    if (rw::SceneObject* out = vehicle->getOutPosition.Get())
-        body.transform().SetPosition(out->transform().position());
-    else
-        body.transform().SetPosition(v.transform().position() - v.transform().right() * 1.5f);
+    if (rw::SceneObject* out = vehicle->getOutPosition.Get()) body.transform().SetPosition(out->transform().position());
+    else body.transform().SetPosition(v.transform().position() - v.transform().right() * 1.5f);
 
     body.SetActive(true);
     body.SendMessage("FaceTargetForward", forward);

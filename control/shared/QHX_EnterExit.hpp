@@ -21,15 +21,15 @@ class QHX_EnterExitVehicle;
 class QHX_EnterExitPlayer : public rw::Component {
     RW_TYPE(QHX_EnterExitPlayer, rw::Component)
 public:
-    bool isTPSController = false;           // third-person controller; its camera is hidden while driving
-    float rayHeight = 1.0f;                 // m, look-ray origin above the character when not from its own camera
-    bool canControl = true;                 // the character looks for vehicles
-    bool showGui = false;                   // an enterable vehicle is in view
+    bool isTPSController = false;                 // third-person controller; its camera is hidden while driving
+    float rayHeight = 1.0f;                       // m, look-ray origin above the character when not from its own camera
+    bool canControl = true;                       // the character looks for vehicles
+    bool showGui = false;                         // an enterable vehicle is in view
     rw::Ref<QHX_EnterExitVehicle> targetVehicle;  // the enterable vehicle in view
-    bool playerStartsAsInVehicle = false;   // starts the scene inside inVehicle
+    bool playerStartsAsInVehicle = false;         // starts the scene inside inVehicle
     rw::Ref<QHX_EnterExitVehicle> inVehicle;      // the vehicle the character sits in; none on foot
-    rw::Ref<rw::Camera> characterCamera;    // the character's own camera
-    rw::Ref<rw::SceneObject> onFoot;        // the prompt: the scene object tagged "Action"
+    rw::Ref<rw::Camera> characterCamera;          // the character's own camera
+    rw::Ref<rw::SceneObject> onFoot;              // the prompt: the scene object tagged "Action"
 
     static inline rw::Event<QHX_EnterExitPlayer*> OnQHXPlayerSpawned;
     static inline rw::Event<QHX_EnterExitPlayer*> OnQHXPlayerDestroyed;
@@ -111,13 +111,13 @@ public:
     QHX_EnterExitManager();
     ~QHX_EnterExitManager() override;
 
-    rw::Ref<QHX_EnterExitPlayer> activePlayer;            // the character the person controls
+    rw::Ref<QHX_EnterExitPlayer> activePlayer;  // the character the person controls
     std::vector<rw::Ref<rw::SceneObject>> cachedMainCameras;
     std::vector<rw::Ref<QHX_EnterExitPlayer>> cachedPlayers;
     std::vector<rw::Ref<QHX_EnterExitVehicle>> cachedVehicles;
     rw::Ref<QHX_EnterExitCharacterUICanvas> cachedCanvas;
-    float waitTime = 5.0f;                                // s since the last accepted switch
-    QHX_InputsRef inputs;                                 // unused on-foot record
+    float waitTime = 5.0f;  // s since the last accepted switch
+    QHX_InputsRef inputs;   // unused on-foot record
 
     static constexpr float kSwitchGuard = 1.0f;  // s between accepted switches
 

@@ -55,21 +55,45 @@ QHX_InputActions::~QHX_InputActions() { Character().RemoveCallbacks(callbacks_);
 const rw::InputControlScheme* QHX_InputActions::KeyboardMouseScheme() const {
     return asset ? asset->FindControlScheme("Keyboard Mouse") : nullptr;
 }
-void QHX_InputActions::Enable() { if (asset) asset->Enable(); }
-void QHX_InputActions::Disable() { if (asset) asset->Disable(); }
+void QHX_InputActions::Enable() {
+    if (asset) asset->Enable();
+}
+void QHX_InputActions::Disable() {
+    if (asset) asset->Disable();
+}
 bool QHX_InputActions::enabled() const { return asset && asset->enabled(); }
-rw::InputAction* QHX_InputActions::FindAction(std::string_view n) const { return asset ? asset->FindAction(n) : nullptr; }
-rw::InputBinding* QHX_InputActions::FindBinding(std::string_view id) const { return asset ? asset->FindBinding(id) : nullptr; }
+rw::InputAction* QHX_InputActions::FindAction(std::string_view n) const {
+    return asset ? asset->FindAction(n) : nullptr;
+}
+rw::InputBinding* QHX_InputActions::FindBinding(std::string_view id) const {
+    return asset ? asset->FindBinding(id) : nullptr;
+}
 
 rw::InputActionMap* QHX_InputActions::CharacterActions::Get() const {
     return wrapper && wrapper->asset ? wrapper->asset->FindActionMap("Character") : nullptr;
 }
-rw::InputAction* QHX_InputActions::CharacterActions::Movement() const { auto* m = Get(); return m ? m->FindAction("Movement") : nullptr; }
-rw::InputAction* QHX_InputActions::CharacterActions::Aim() const { auto* m = Get(); return m ? m->FindAction("Aim") : nullptr; }
-rw::InputAction* QHX_InputActions::CharacterActions::Interact() const { auto* m = Get(); return m ? m->FindAction("Interact") : nullptr; }
-void QHX_InputActions::CharacterActions::Enable() const { if (auto* m = Get()) m->Enable(); }
-void QHX_InputActions::CharacterActions::Disable() const { if (auto* m = Get()) m->Disable(); }
-bool QHX_InputActions::CharacterActions::enabled() const { auto* m = Get(); return m && m->enabled(); }
+rw::InputAction* QHX_InputActions::CharacterActions::Movement() const {
+    auto* m = Get();
+    return m ? m->FindAction("Movement") : nullptr;
+}
+rw::InputAction* QHX_InputActions::CharacterActions::Aim() const {
+    auto* m = Get();
+    return m ? m->FindAction("Aim") : nullptr;
+}
+rw::InputAction* QHX_InputActions::CharacterActions::Interact() const {
+    auto* m = Get();
+    return m ? m->FindAction("Interact") : nullptr;
+}
+void QHX_InputActions::CharacterActions::Enable() const {
+    if (auto* m = Get()) m->Enable();
+}
+void QHX_InputActions::CharacterActions::Disable() const {
+    if (auto* m = Get()) m->Disable();
+}
+bool QHX_InputActions::CharacterActions::enabled() const {
+    auto* m = Get();
+    return m && m->enabled();
+}
 
 void QHX_InputActions::CharacterActions::AddCallbacks(ICharacterActions* instance) const {
     if (!instance || !wrapper) return;

@@ -18,11 +18,11 @@ public:
     QHX_InputManager();
     ~QHX_InputManager() override;
 
-    bool eventsSubscribed = false;                                // this manager's action callbacks are attached
-    QHX_InputsRef inputs = QHX_NewInputs();                       // the shared record
-    std::shared_ptr<rw::InputActionAsset> inputActionsInstance;   // taken from QHX_InputActionsSource on enable
-    rw::InputActionMap* characterMap = nullptr;                   // "Character"
-    rw::Event<glm::vec2> OnAimChanged;                            // the new aim on each change, zero when aiming stops
+    bool eventsSubscribed = false;                               // this manager's action callbacks are attached
+    QHX_InputsRef inputs = QHX_NewInputs();                      // the shared record
+    std::shared_ptr<rw::InputActionAsset> inputActionsInstance;  // taken from QHX_InputActionsSource on enable
+    rw::InputActionMap* characterMap = nullptr;                  // "Character"
+    rw::Event<glm::vec2> OnAimChanged;                           // the new aim on each change, zero when aiming stops
 
     static inline rw::Event<> OnInteract;  // "Interact" performed
 

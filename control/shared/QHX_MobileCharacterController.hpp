@@ -9,7 +9,9 @@
 #include "engine/ui/EventSystem.hpp"
 
 // A pointer-drag joystick: a background disc and a handle that follows the finger.
-class QHX_Joystick : public rw::Component, public rw::IDragHandler, public rw::IPointerUpHandler,
+class QHX_Joystick : public rw::Component,
+                     public rw::IDragHandler,
+                     public rw::IPointerUpHandler,
                      public rw::IPointerDownHandler {
     RW_TYPE(QHX_Joystick, rw::Component)
 public:

@@ -19,7 +19,7 @@ using VoiceId = uint32_t;  // 0: no voice
 
 struct VoiceFilter {
     bool lowPass = false;
-    float lowPassCutoff = 5000.0f;   // Hz
+    float lowPassCutoff = 5000.0f;  // Hz
     bool highPass = false;
     float highPassCutoff = 5000.0f;  // Hz
     bool operator==(const VoiceFilter&) const = default;

@@ -50,9 +50,7 @@ std::shared_ptr<AudioClip> Make(std::string name, std::vector<float> data, int r
 
 }  // namespace
 
-float AudioClip::length() const {
-    return rate_ > 0 ? static_cast<float>(samples()) / static_cast<float>(rate_) : 0.0f;
-}
+float AudioClip::length() const { return rate_ > 0 ? static_cast<float>(samples()) / static_cast<float>(rate_) : 0.0f; }
 
 int AudioClip::samples() const {
     return channels_ > 0 ? static_cast<int>(data_.size() / static_cast<size_t>(channels_)) : 0;
@@ -105,7 +103,8 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path, std::str
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float frequency, float seconds, float amplitude, int rate) {
+std::shared_ptr<AudioClip> AudioClip::Tone(std::string name, float frequency, float seconds, float amplitude,
+                                           int rate) {
     const int n = FrameCount(seconds, rate);
     const double cycles = std::max(1.0, std::round(static_cast<double>(frequency) * n / rate));
     std::vector<float> x(static_cast<size_t>(n));
@@ -164,7 +163,8 @@ std::shared_ptr<AudioClip> AudioClip::EngineLoop(std::string name, float frequen
         const double c = static_cast<double>(cycles) * i / n;  // position in firing cycles
         const float theta = kTwoPi * static_cast<float>(c - std::floor(c));
         float v = 0;
-        for (size_t h = 0; h < harmonics.size(); ++h) v += harmonics[h] * std::sin(theta * static_cast<float>(h + 1) + phase[h]);
+        for (size_t h = 0; h < harmonics.size(); ++h)
+            v += harmonics[h] * std::sin(theta * static_cast<float>(h + 1) + phase[h]);
         // Each firing is a little stronger or weaker than the last (smoothly, wrapping at the seam).
         const int k = static_cast<int>(c);
         const float frac = static_cast<float>(c - k);
@@ -190,7 +190,8 @@ std::shared_ptr<AudioClip> AudioClip::Siren(std::string name, float lowFrequency
     double total = 0;
     for (int i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / n * sweeps;  // in sweeps
-        const double f = lowFrequency + (highFrequency - lowFrequency) * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * t));
+        const double f =
+            lowFrequency + (highFrequency - lowFrequency) * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * t));
         step[static_cast<size_t>(i)] = 2.0 * std::numbers::pi * f / rate;
         total += step[static_cast<size_t>(i)];
     }
@@ -214,7 +215,8 @@ std::shared_ptr<AudioClip> AudioClip::Clicks(std::string name, float ratePerSeco
                                              float amplitude, int rate) {
     const int n = FrameCount(seconds, rate);
     const int clickFrames = std::clamp(FrameCount(clickLength, rate), 1, n);
-    const int count = ratePerSecond > 0 ? std::max(1, static_cast<int>(std::floor(seconds * ratePerSecond + 1e-4f))) : 1;
+    const int count =
+        ratePerSecond > 0 ? std::max(1, static_cast<int>(std::floor(seconds * ratePerSecond + 1e-4f))) : 1;
     const double spacing = ratePerSecond > 0 ? rate / static_cast<double>(ratePerSecond) : 0.0;
     std::vector<float> x(static_cast<size_t>(n), 0.0f);
     Rng rng(0xC11Cu);
@@ -289,7 +291,8 @@ struct LoopWander {
     }
     float At(double u) const {  // u: position in the clip, 0..1
         float v = 0;
-        for (int i = 0; i < 3; ++i) v += kWeights[i] * std::sin(kTwoPi * kPeriods[i] * static_cast<float>(u) + phase[i]);
+        for (int i = 0; i < 3; ++i)
+            v += kWeights[i] * std::sin(kTwoPi * kPeriods[i] * static_cast<float>(u) + phase[i]);
         return v;
     }
 };
@@ -298,7 +301,8 @@ struct LoopWander {
 void FadeTail(std::vector<float>& x, float seconds, int rate) {
     const int n = static_cast<int>(x.size());
     const int f = std::min(n, std::max(1, static_cast<int>(seconds * static_cast<float>(rate))));
-    for (int i = 0; i < f; ++i) x[static_cast<size_t>(n - f + i)] *= 1.0f - static_cast<float>(i + 1) / static_cast<float>(f);
+    for (int i = 0; i < f; ++i)
+        x[static_cast<size_t>(n - f + i)] *= 1.0f - static_cast<float>(i + 1) / static_cast<float>(f);
 }
 
 }  // namespace
@@ -327,8 +331,8 @@ std::shared_ptr<AudioClip> AudioClip::Combustion(std::string name, float frequen
         jitter[static_cast<size_t>(k)] = 0.05f * roughness * rng.Signed();  // in periods
     }
     // On load the pulses are sharp and ring the exhaust brightly; on the overrun they are soft and dull.
-    const float ring = (0.22f + 0.3f * (1 - load)) * period;        // s, decay of the body ring
-    const float thump = (0.3f + 0.25f * (1 - load)) * period;       // s, decay of the low pulse
+    const float ring = (0.22f + 0.3f * (1 - load)) * period;   // s, decay of the body ring
+    const float thump = (0.3f + 0.25f * (1 - load)) * period;  // s, decay of the low pulse
     const float bodyHz = std::max(20.0f, body * (0.75f + 0.25f * load));
     Rng noiseRng(seed * 2654435761u + 17u);
     std::vector<float> hiss = WhiteNoise(static_cast<size_t>(n), noiseRng);
@@ -349,9 +353,10 @@ std::shared_ptr<AudioClip> AudioClip::Combustion(std::string name, float frequen
     for (int j = 0; j < tableLength; ++j) {
         const float tau = static_cast<float>(j) / static_cast<float>(rate);
         const float attack = 1.0f - std::exp(-tau / (0.03f * period));
-        pulse[static_cast<size_t>(j)] = attack * (std::exp(-tau / ring) * std::sin(kTwoPi * bodyHz * tau) +
-                                                  0.9f * std::exp(-tau / thump) * std::sin(kTwoPi * 0.5f * firing * tau) +
-                                                  (0.25f + 0.5f * load) * std::exp(-tau / 0.0025f));  // the pressure spike
+        pulse[static_cast<size_t>(j)] =
+            attack * (std::exp(-tau / ring) * std::sin(kTwoPi * bodyHz * tau) +
+                      0.9f * std::exp(-tau / thump) * std::sin(kTwoPi * 0.5f * firing * tau) +
+                      (0.25f + 0.5f * load) * std::exp(-tau / 0.0025f));  // the pressure spike
         knockEnv[static_cast<size_t>(j)] = std::exp(-tau / 0.0012f);
         knockRing[static_cast<size_t>(j)] = knockEnv[static_cast<size_t>(j)] * std::sin(kTwoPi * 3100.0f * tau);
         breath[static_cast<size_t>(j)] = std::exp(-tau / (0.35f * period));
@@ -371,13 +376,14 @@ std::shared_ptr<AudioClip> AudioClip::Combustion(std::string name, float frequen
         float v = 0, latest = 0;
         for (int back = 0; back < kReach; ++back) {  // the rings of the last few firings overlap
             const int f = ((k - back) % cycles + cycles) % cycles;
-            const float since = (static_cast<float>(c - k) + static_cast<float>(back) - jitter[static_cast<size_t>(f)]) *
-                                periodSamples;
+            const float since =
+                (static_cast<float>(c - k) + static_cast<float>(back) - jitter[static_cast<size_t>(f)]) * periodSamples;
             if (since < 0) continue;
             const float s = strength[static_cast<size_t>(f)];
             v += s * at(pulse, since);
             if (knock > 0)
-                v += knock * s * (0.7f * at(knockRing, since) + 0.5f * at(knockEnv, since) * clatter[static_cast<size_t>(i)]);
+                v += knock * s *
+                     (0.7f * at(knockRing, since) + 0.5f * at(knockEnv, since) * clatter[static_cast<size_t>(i)]);
             latest = std::max(latest, s * at(breath, since));
         }
         v += noise * (0.35f + 0.9f * latest) * 0.45f * hiss[static_cast<size_t>(i)];
@@ -400,7 +406,8 @@ std::shared_ptr<AudioClip> AudioClip::Impact(std::string name, float frequency, 
     std::vector<float> burst = WhiteNoise(static_cast<size_t>(n), rng);
     {
         // Not a loop: a plain one-pole pass from silence.
-        const float a = 1.0f - std::exp(-kTwoPi * (400.0f + 7000.0f * brightness * brightness) / static_cast<float>(rate));
+        const float a =
+            1.0f - std::exp(-kTwoPi * (400.0f + 7000.0f * brightness * brightness) / static_cast<float>(rate));
         float y = 0;
         for (float& v : burst) v = (y += a * (v - y));
         UnitRms(burst);
@@ -426,8 +433,9 @@ std::shared_ptr<AudioClip> AudioClip::Impact(std::string name, float frequency, 
         const int len = static_cast<int>(0.06f * static_cast<float>(rate));
         for (int i = 0; i < len && s0 + i < n; ++i) {
             const float tau = static_cast<float>(i) / static_cast<float>(rate);
-            x[static_cast<size_t>(s0 + i)] += level * std::exp(-tau / 0.012f) *
-                                              (std::sin(kTwoPi * hz * tau) + 0.4f * std::sin(kTwoPi * 2.76f * hz * tau));
+            x[static_cast<size_t>(s0 + i)] +=
+                level * std::exp(-tau / 0.012f) *
+                (std::sin(kTwoPi * hz * tau) + 0.4f * std::sin(kTwoPi * 2.76f * hz * tau));
         }
     }
     FadeTail(x, std::min(0.1f, 0.2f * seconds), rate);
@@ -460,7 +468,8 @@ std::shared_ptr<AudioClip> AudioClip::Tyre(std::string name, float frequency, fl
         double phi = 0;
         for (int i = 0; i < n; ++i) {
             const float p = static_cast<float>(phi);
-            squeal[static_cast<size_t>(i)] += voiceLevel[vo] * (std::sin(p) + 0.45f * std::sin(2 * p) + 0.2f * std::sin(3 * p));
+            squeal[static_cast<size_t>(i)] +=
+                voiceLevel[vo] * (std::sin(p) + 0.45f * std::sin(2 * p) + 0.2f * std::sin(3 * p));
             phi += step[static_cast<size_t>(i)] * k;
         }
     }
@@ -476,7 +485,8 @@ std::shared_ptr<AudioClip> AudioClip::Tyre(std::string name, float frequency, fl
     for (int i = 0; i < n; ++i) {
         const double u = static_cast<double>(i) / n;
         const float flutter = 0.8f + 0.2f * levelWander.At(u);
-        x[static_cast<size_t>(i)] = flutter * (tonal * squeal[static_cast<size_t>(i)] + (1 - tonal) * rough[static_cast<size_t>(i)]);
+        x[static_cast<size_t>(i)] =
+            flutter * (tonal * squeal[static_cast<size_t>(i)] + (1 - tonal) * rough[static_cast<size_t>(i)]);
     }
     // Crackles of grit and tufts, wrapping round the seam.
     const int grains = static_cast<int>(std::lround(std::max(grain, 0.0f) * seconds));
@@ -516,7 +526,8 @@ std::shared_ptr<AudioClip> AudioClip::Whine(std::string name, float frequency, f
     double phi = 0;
     for (int i = 0; i < n; ++i) {
         const float p = static_cast<float>(phi);
-        tone[static_cast<size_t>(i)] = std::sin(p) + 0.35f * std::sin(2 * p) + 0.15f * std::sin(3 * p) + 0.06f * std::sin(5 * p);
+        tone[static_cast<size_t>(i)] =
+            std::sin(p) + 0.35f * std::sin(2 * p) + 0.15f * std::sin(3 * p) + 0.06f * std::sin(5 * p);
         phi += step[static_cast<size_t>(i)] * k;
     }
     UnitRms(tone);
@@ -578,11 +589,16 @@ std::shared_ptr<AudioClip> AudioClip::Starter(std::string name, float frequency,
             // Starter motor: a gear whir that sags under every compression.
             const float c = t * compressionHz;
             const float sag = 0.5f + 0.5f * std::cos(kTwoPi * c);
-            const float spin = std::min(1.0f, t / 0.08f) * (t > crankSeconds ? 1.0f - (t - crankSeconds) / 0.08f : 1.0f);
+            const float spin =
+                std::min(1.0f, t / 0.08f) * (t > crankSeconds ? 1.0f - (t - crankSeconds) / 0.08f : 1.0f);
             whirPhase += kTwoPi * (330.0f + 60.0f * sag) / static_cast<float>(rate);
             const float tauC = (c - std::floor(c)) / compressionHz;
-            v += spin * (0.35f * (std::sin(static_cast<float>(whirPhase)) + 0.4f * std::sin(3.0f * static_cast<float>(whirPhase))) * (0.6f + 0.4f * sag) +
-                         0.8f * std::exp(-tauC / 0.03f) * std::sin(kTwoPi * 65.0f * tauC) + 0.15f * y);
+            v +=
+                spin *
+                (0.35f *
+                     (std::sin(static_cast<float>(whirPhase)) + 0.4f * std::sin(3.0f * static_cast<float>(whirPhase))) *
+                     (0.6f + 0.4f * sag) +
+                 0.8f * std::exp(-tauC / 0.03f) * std::sin(kTwoPi * 65.0f * tauC) + 0.15f * y);
         }
         if (t >= crankSeconds) {
             // The engine catches, flares and settles toward idle.
@@ -663,8 +679,7 @@ struct RecipeReader {
         float v = fallback;
         if (!j.is_number() || j.get<double>() < lo || j.get<double>() > hi)
             ctx.Expected("a number from " + Format(lo) + " to " + Format(hi), j);
-        else
-            v = j.get<float>();
+        else v = j.get<float>();
         ctx.Pop();
         return v;
     }
@@ -694,10 +709,10 @@ struct RecipeReader {
 
 void AudioClip::Load(const Json& json, LoadContext& ctx) {
     static const std::set<std::string> known = {
-        "type", "name", "assetName", "file", "generate", "frequency", "seconds", "amplitude", "seed", "smoothing",
-        "decay", "harmonics", "roughness", "lowFrequency", "highFrequency", "period", "rate", "sampleRate", "clickLength",
-        "cylinders", "load", "noise", "knock", "body", "debris", "brightness", "tonal", "grain", "wobble",
-        "crankSeconds", "duty", "$comment"};
+        "type",   "name",       "assetName",   "file",      "generate",  "frequency",    "seconds",       "amplitude",
+        "seed",   "smoothing",  "decay",       "harmonics", "roughness", "lowFrequency", "highFrequency", "period",
+        "rate",   "sampleRate", "clickLength", "cylinders", "load",      "noise",        "knock",         "body",
+        "debris", "brightness", "tonal",       "grain",     "wobble",    "crankSeconds", "duty",          "$comment"};
     for (const auto& [key, value] : json.items())
         if (!known.contains(key)) {
             ctx.Push(key);
@@ -730,32 +745,35 @@ void AudioClip::Load(const Json& json, LoadContext& ctx) {
             made = Tone(name, r.Number("frequency", 440, 1, nyquist), seconds, r.Number("amplitude", 1, 0, 1), hz);
         } else if (kind == "noise") {
             made = Noise(name, seconds, r.Number("amplitude", 1, 0, 1),
-                         static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0f)), r.Number("smoothing", 0, 0, 0.99f),
-                         r.Number("decay", 0, 0, 600), hz);
+                         static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0f)),
+                         r.Number("smoothing", 0, 0, 0.99f), r.Number("decay", 0, 0, 600), hz);
         } else if (kind == "engine") {
             made = EngineLoop(name, r.Number("frequency", 50, 1, nyquist / 16), seconds, r.Numbers("harmonics"),
                               r.Number("roughness", 0.15f, 0, 1), r.Number("amplitude", 0.8f, 0, 1), hz);
         } else if (kind == "siren") {
-            made = Siren(name, r.Number("lowFrequency", 650, 1, nyquist / 5), r.Number("highFrequency", 1400, 1, nyquist / 5),
-                         r.Number("period", 2, 0.05f, 60), seconds, r.Number("amplitude", 0.8f, 0, 1), hz);
+            made = Siren(name, r.Number("lowFrequency", 650, 1, nyquist / 5),
+                         r.Number("highFrequency", 1400, 1, nyquist / 5), r.Number("period", 2, 0.05f, 60), seconds,
+                         r.Number("amplitude", 0.8f, 0, 1), hz);
         } else if (kind == "clicks") {
             made = Clicks(name, r.Number("rate", 0, 0, 1000), seconds, r.Number("clickLength", 0.004f, 0.0001f, 1),
                           r.Number("amplitude", 0.9f, 0, 1), hz);
         } else if (kind == "combustion") {
-            made = Combustion(name, r.Number("frequency", 30, 1, nyquist / 16), seconds,
-                              static_cast<int>(r.Number("cylinders", 4, 1, 16)), r.Number("load", 1, 0, 1),
-                              r.Number("noise", 0.3f, 0, 1), r.Number("roughness", 0.1f, 0, 1), r.Number("knock", 0, 0, 1),
-                              r.Number("body", 180, 20, nyquist / 4), r.Number("amplitude", 0.8f, 0, 1),
-                              static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0f)), hz);
+            made =
+                Combustion(name, r.Number("frequency", 30, 1, nyquist / 16), seconds,
+                           static_cast<int>(r.Number("cylinders", 4, 1, 16)), r.Number("load", 1, 0, 1),
+                           r.Number("noise", 0.3f, 0, 1), r.Number("roughness", 0.1f, 0, 1), r.Number("knock", 0, 0, 1),
+                           r.Number("body", 180, 20, nyquist / 4), r.Number("amplitude", 0.8f, 0, 1),
+                           static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0f)), hz);
         } else if (kind == "impact") {
             made = Impact(name, r.Number("frequency", 70, 1, nyquist / 4), r.Number("decay", 0.3f, 0.005f, 60), seconds,
                           static_cast<int>(r.Number("debris", 8, 0, 200)), r.Number("brightness", 0.5f, 0, 1),
-                          r.Number("amplitude", 0.9f, 0, 1), static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0f)),
-                          hz);
+                          r.Number("amplitude", 0.9f, 0, 1),
+                          static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0f)), hz);
         } else if (kind == "tyre") {
             made = Tyre(name, r.Number("frequency", 900, 1, nyquist / 4), seconds, r.Number("tonal", 0.8f, 0, 1),
-                        r.Number("smoothing", 0.3f, 0, 0.99f), r.Number("grain", 0, 0, 1000), r.Number("amplitude", 0.8f, 0, 1),
-                        static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0f)), hz);
+                        r.Number("smoothing", 0.3f, 0, 0.99f), r.Number("grain", 0, 0, 1000),
+                        r.Number("amplitude", 0.8f, 0, 1), static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0f)),
+                        hz);
         } else if (kind == "whine") {
             made = Whine(name, r.Number("frequency", 850, 1, nyquist / 6), seconds, r.Number("wobble", 0.01f, 0, 0.5f),
                          r.Number("noise", 0.2f, 0, 1), r.Number("amplitude", 0.8f, 0, 1),
@@ -764,19 +782,21 @@ void AudioClip::Load(const Json& json, LoadContext& ctx) {
             made = Crackle(name, r.Number("rate", 8, 0, 1000), seconds, r.Number("amplitude", 0.9f, 0, 1),
                            static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0f)), hz);
         } else if (kind == "starter") {
-            made = Starter(name, r.Number("frequency", 27, 1, nyquist / 16), r.Number("crankSeconds", 0.7f, 0, 60), seconds,
-                           r.Number("amplitude", 0.9f, 0, 1), static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0f)),
-                           hz);
+            made = Starter(name, r.Number("frequency", 27, 1, nyquist / 16), r.Number("crankSeconds", 0.7f, 0, 60),
+                           seconds, r.Number("amplitude", 0.9f, 0, 1),
+                           static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0f)), hz);
         } else if (kind == "beeper") {
             made = Beeper(name, r.Number("frequency", 1250, 1, nyquist / 5), r.Number("period", 1, 0.02f, 60),
                           r.Number("duty", 0.5f, 0.05f, 1), seconds, r.Number("amplitude", 0.7f, 0, 1), hz);
         } else if (kind == "horn") {
-            made = Horn(name, r.Number("lowFrequency", 420, 1, nyquist / 7), r.Number("highFrequency", 500, 1, nyquist / 7),
-                        seconds, r.Number("amplitude", 0.8f, 0, 1), hz);
+            made = Horn(name, r.Number("lowFrequency", 420, 1, nyquist / 7),
+                        r.Number("highFrequency", 500, 1, nyquist / 7), seconds, r.Number("amplitude", 0.8f, 0, 1), hz);
         } else {
             ctx.Push("generate");
-            ctx.Expected("one of \"tone\" \"noise\" \"engine\" \"siren\" \"clicks\" \"combustion\" \"impact\" "
-                         "\"tyre\" \"whine\" \"crackle\" \"starter\" \"beeper\" \"horn\"", g);
+            ctx.Expected(
+                "one of \"tone\" \"noise\" \"engine\" \"siren\" \"clicks\" \"combustion\" \"impact\" "
+                "\"tyre\" \"whine\" \"crackle\" \"starter\" \"beeper\" \"horn\"",
+                g);
             ctx.Pop();
         }
     } else {

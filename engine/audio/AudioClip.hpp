@@ -47,18 +47,17 @@ public:
     // Read a sound file; null with `error` set ("<path>: <reason>") when it cannot be read.
     static std::shared_ptr<AudioClip> FromFile(const std::string& path, std::string* error = nullptr);
     // Wrap interleaved samples in [-1, 1] (`channels` 1 or 2, `rate` in Hz).
-    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved,
-                                                  int channels, int rate);
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved, int channels,
+                                                  int rate);
 
     // Sine tone, `amplitude` peak, seamless when looped.
-    static std::shared_ptr<AudioClip> Tone(std::string name, float frequency, float seconds,
-                                           float amplitude = 1.0f, int rate = kDefaultRate);
+    static std::shared_ptr<AudioClip> Tone(std::string name, float frequency, float seconds, float amplitude = 1.0f,
+                                           int rate = kDefaultRate);
     // White noise from a fixed seed; `smoothing` (0..0.99) darkens it with a one-pole
     // low-pass (wind, rumble); `decay` > 0 fades it out with that time constant in
     // seconds (impacts, blow-off), otherwise it loops seamlessly.
-    static std::shared_ptr<AudioClip> Noise(std::string name, float seconds, float amplitude = 1.0f,
-                                            uint32_t seed = 1, float smoothing = 0.0f, float decay = 0.0f,
-                                            int rate = kDefaultRate);
+    static std::shared_ptr<AudioClip> Noise(std::string name, float seconds, float amplitude = 1.0f, uint32_t seed = 1,
+                                            float smoothing = 0.0f, float decay = 0.0f, int rate = kDefaultRate);
     // An engine loop: `harmonics` relative amplitudes of the multiples of the firing
     // frequency `frequency` (Hz), with `roughness` (0..1) of cycle-to-cycle unevenness.
     // Empty harmonics use a default set. Meant to be pitched by the engine speed.
@@ -66,9 +65,8 @@ public:
                                                  std::vector<float> harmonics = {}, float roughness = 0.15f,
                                                  float amplitude = 0.8f, int rate = kDefaultRate);
     // A siren whose pitch sweeps up and down between the two frequencies once per `period` seconds.
-    static std::shared_ptr<AudioClip> Siren(std::string name, float lowFrequency, float highFrequency,
-                                            float period, float seconds, float amplitude = 0.8f,
-                                            int rate = kDefaultRate);
+    static std::shared_ptr<AudioClip> Siren(std::string name, float lowFrequency, float highFrequency, float period,
+                                            float seconds, float amplitude = 0.8f, int rate = kDefaultRate);
     // Short clicks, `ratePerSecond` of them evenly spaced (0: a single click at the start),
     // each `clickLength` seconds long.
     static std::shared_ptr<AudioClip> Clicks(std::string name, float ratePerSecond, float seconds,
@@ -117,15 +115,15 @@ public:
                                               float amplitude = 0.9f, uint32_t seed = 1, int rate = kDefaultRate);
     // A warning beeper: a square-ish tone at `frequency` Hz on for `duty` of
     // every `period` seconds. Loops seamlessly.
-    static std::shared_ptr<AudioClip> Beeper(std::string name, float frequency, float period, float duty,
-                                             float seconds, float amplitude = 0.7f, int rate = kDefaultRate);
+    static std::shared_ptr<AudioClip> Beeper(std::string name, float frequency, float period, float duty, float seconds,
+                                             float amplitude = 0.7f, int rate = kDefaultRate);
     // A car horn: two reedy tones a third apart, with a soft attack and release.
     static std::shared_ptr<AudioClip> Horn(std::string name, float lowFrequency, float highFrequency, float seconds,
                                            float amplitude = 0.8f, int rate = kDefaultRate);
 
     const std::string& name() const { return assetName; }
-    float length() const;                 // seconds
-    int samples() const;                  // sample frames (one per channel group)
+    float length() const;  // seconds
+    int samples() const;   // sample frames (one per channel group)
     int channels() const { return channels_; }
     int frequency() const { return rate_; }  // sample rate, Hz
     // Interleaved samples in [-1, 1].

@@ -11,12 +11,11 @@ float RolloffGain(AudioRolloffMode mode, float minDistance, float maxDistance, f
     const float d = std::max(distance, 0.0f);
     if (d <= minD) return 1.0f;
     switch (mode) {
-    case AudioRolloffMode::Linear:
-        if (d >= maxD) return 0.0f;
-        return 1.0f - (d - minD) / (maxD - minD);
-    case AudioRolloffMode::Logarithmic:
-    default:
-        return minD / std::min(d, maxD);
+        case AudioRolloffMode::Linear:
+            if (d >= maxD) return 0.0f;
+            return 1.0f - (d - minD) / (maxD - minD);
+        case AudioRolloffMode::Logarithmic:
+        default: return minD / std::min(d, maxD);
     }
 }
 

@@ -27,9 +27,9 @@ struct EnumNames<AudioRolloffMode> {
 
 namespace AudioMath {
 
-inline constexpr float kSpeedOfSound = 343.3f;        // m/s
-inline constexpr float kLowPassReference = 5000.0f;   // Hz, corner of OpenAL's high shelf
-inline constexpr float kHighPassReference = 250.0f;   // Hz, corner of OpenAL's low shelf
+inline constexpr float kSpeedOfSound = 343.3f;          // m/s
+inline constexpr float kLowPassReference = 5000.0f;     // Hz, corner of OpenAL's high shelf
+inline constexpr float kHighPassReference = 250.0f;     // Hz, corner of OpenAL's low shelf
 inline constexpr float kFallbackFilterProbe = 1000.0f;  // Hz, where filters are judged without EFX
 
 // Gain (0..1) of a 3D source at `distance` metres from the listener.

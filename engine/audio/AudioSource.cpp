@@ -162,8 +162,8 @@ VoiceSettings AudioSource::Compute(const AudioFrame& f, const glm::vec3& positio
     if (!ignoreListenerVolume) gain *= std::clamp(f.listenerVolume, 0.0f, 1.0f);
     if (mute) gain = 0.0f;
     s.gain = gain;
-    s.pitch = std::max(pitch, 0.0f) *
-              AudioMath::DopplerFactor(dopplerLevel * blend, position, velocity_, f.listener.position, f.listenerVelocity);
+    s.pitch = std::max(pitch, 0.0f) * AudioMath::DopplerFactor(dopplerLevel * blend, position, velocity_,
+                                                               f.listener.position, f.listenerVelocity);
     s.spatial = blend > 0.0f;
     s.position = position;
     s.loop = loop;

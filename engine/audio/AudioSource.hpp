@@ -60,16 +60,16 @@ class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
     std::shared_ptr<AudioMixerGroup> outputAudioMixerGroup;  // none: straight to the output
-    float volume = 1.0f;       // 0..1
-    float pitch = 1.0f;        // playback rate; 0 holds the sound
+    float volume = 1.0f;                                     // 0..1
+    float pitch = 1.0f;                                      // playback rate; 0 holds the sound
     bool loop = false;
-    bool playOnAwake = true;   // play when the source is enabled
+    bool playOnAwake = true;  // play when the source is enabled
     bool mute = false;
-    float spatialBlend = 0.0f; // 0: 2D, 1: fully 3D
-    float minDistance = 1.0f;  // m, full level inside
+    float spatialBlend = 0.0f;   // 0: 2D, 1: fully 3D
+    float minDistance = 1.0f;    // m, full level inside
     float maxDistance = 500.0f;  // m, where roll-off ends
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;
-    float dopplerLevel = 1.0f; // 0: no doppler shift
+    float dopplerLevel = 1.0f;  // 0: no doppler shift
     bool ignoreListenerPause = false;
     bool ignoreListenerVolume = false;
 
@@ -121,9 +121,9 @@ private:
     bool CheckActive(const char* what);
 
     State state_ = State::Stopped;
-    bool restart_ = false;     // Play was called: start a new voice at startOffset_
+    bool restart_ = false;  // Play was called: start a new voice at startOffset_
     float startOffset_ = 0;
-    float pendingTime_ = 0;    // SetTime while stopped
+    float pendingTime_ = 0;  // SetTime while stopped
     bool seek_ = false;
     float seekTo_ = 0;
     VoiceId voice_ = 0;

@@ -17,17 +17,14 @@ uint64_t g_serial = 0;
 AudioSystem::AudioSystem(AudioOptions options) : serial_(++g_serial) {
     std::string error;
     switch (options.backend) {
-    case AudioBackendKind::Null:
-        break;
-    case AudioBackendKind::Auto:
-        if (!Engine::Exists() || Engine::Get().headless()) break;
-        [[fallthrough]];
-    case AudioBackendKind::OpenAL:
-        backend_ = OpenALAudioBackend::Open(options.device, &error);
-        break;
-    case AudioBackendKind::Loopback:
-        backend_ = OpenALAudioBackend::OpenLoopback(options.loopbackFrequency, &error);
-        break;
+        case AudioBackendKind::Null: break;
+        case AudioBackendKind::Auto:
+            if (!Engine::Exists() || Engine::Get().headless()) break;
+            [[fallthrough]];
+        case AudioBackendKind::OpenAL: backend_ = OpenALAudioBackend::Open(options.device, &error); break;
+        case AudioBackendKind::Loopback:
+            backend_ = OpenALAudioBackend::OpenLoopback(options.loopbackFrequency, &error);
+            break;
     }
     if (backend_) {
         auto* al = static_cast<OpenALAudioBackend*>(backend_.get());

@@ -93,7 +93,8 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenLoopback(int frequen
     }
     std::unique_ptr<OpenALAudioBackend> b(new OpenALAudioBackend());
     Impl& im = *b->impl_;
-    im.loopbackOpen = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    im.loopbackOpen =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     im.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!im.loopbackOpen || !im.render) {
         if (error) *error = "OpenAL loopback functions are missing";
@@ -104,8 +105,8 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenLoopback(int frequen
         if (error) *error = "the OpenAL loopback device did not open";
         return nullptr;
     }
-    const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                            ALC_FREQUENCY, frequency, 0};
+    const ALCint attrs[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, frequency, 0};
     im.context = alcCreateContext(im.device, attrs);
     b->loopback_ = true;
     b->frequency_ = frequency;
@@ -210,8 +211,10 @@ void OpenALAudioBackend::Apply(Voice& v, const VoiceSettings& s, bool force) {
     const VoiceSettings& a = v.applied;
     float gain = std::clamp(s.gain, 0.0f, 1.0f);
     if (!im.efx) {
-        if (s.filter.lowPass) gain *= AudioMath::LowPassResponse(s.filter.lowPassCutoff, AudioMath::kFallbackFilterProbe);
-        if (s.filter.highPass) gain *= AudioMath::HighPassResponse(s.filter.highPassCutoff, AudioMath::kFallbackFilterProbe);
+        if (s.filter.lowPass)
+            gain *= AudioMath::LowPassResponse(s.filter.lowPassCutoff, AudioMath::kFallbackFilterProbe);
+        if (s.filter.highPass)
+            gain *= AudioMath::HighPassResponse(s.filter.highPassCutoff, AudioMath::kFallbackFilterProbe);
     }
     if (force || gain != a.gain || s.filter != a.filter) alSourcef(src, AL_GAIN, gain);
     if (force || s.pitch != a.pitch) alSourcef(src, AL_PITCH, std::max(s.pitch, 0.0f));

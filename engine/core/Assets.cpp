@@ -75,8 +75,8 @@ void BuildIndex(AssetStore& s) {
         Log::Once(LogLevel::Error, "assets-root", "Asset folder not found: " + root.string());
         return;
     }
-    for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".json") continue;
         const std::string name = it->path().stem().string();
         auto [pos, inserted] = s.index.emplace(name, it->path());
@@ -105,7 +105,9 @@ std::shared_ptr<Asset> LoadAssetJson(const std::string& name, const Json& j, con
     return asset;
 }
 
-std::optional<Json> ParseFile(const std::filesystem::path& path, std::string* error) { return ReadJsonFile(path, error); }
+std::optional<Json> ParseFile(const std::filesystem::path& path, std::string* error) {
+    return ReadJsonFile(path, error);
+}
 }  // namespace
 
 void Assets::SetRoot(std::filesystem::path root) {
@@ -148,7 +150,8 @@ std::shared_ptr<Asset> Assets::GetAs(std::string_view nameView, const TypeInfo& 
         BuildIndex(s);
         auto pit = s.index.find(name);
         if (pit == s.index.end()) {
-            Log::Once(LogLevel::Warning, "asset-missing:" + name, "Asset \"" + name + "\" was not found in " + Root().string());
+            Log::Once(LogLevel::Warning, "asset-missing:" + name,
+                      "Asset \"" + name + "\" was not found in " + Root().string());
             return nullptr;
         }
         std::string error;
@@ -226,7 +229,8 @@ void ResolveRefs(LoadContext& ctx, const Resolver& findObject) {
         }
         if (!target) {
             ctx.Push(p.key);
-            ctx.Warn("reference \"" + p.path + "\" names nothing" + (p.wantType ? " of type " + p.wantType->name : std::string()));
+            ctx.Warn("reference \"" + p.path + "\" names nothing" +
+                     (p.wantType ? " of type " + p.wantType->name : std::string()));
             ctx.Pop();
             p.assign(nullptr);
             continue;
@@ -304,7 +308,9 @@ void ApplyObjectKeys(SceneObject& obj, const Json& desc, LoadContext& ctx, int d
             for (size_t i = 0; i < comps.size(); ++i) {
                 ctx.Push(detail::IndexKey(i));
                 const Json& cd = comps[i];
-                const std::string typeName = cd.is_object() && cd.contains("type") && cd["type"].is_string() ? cd["type"].get<std::string>() : "";
+                const std::string typeName = cd.is_object() && cd.contains("type") && cd["type"].is_string()
+                                                 ? cd["type"].get<std::string>()
+                                                 : "";
                 const TypeInfo* type = typeName.empty() ? nullptr : TypeInfo::Find(typeName);
                 if (!cd.is_object()) {
                     ctx.Expected("a component description", cd);
@@ -521,13 +527,15 @@ std::optional<SceneFile> ReadScene(int index, std::string& error) {
     auto list = BuildList(&error);
     if (!error.empty()) return std::nullopt;
     if (index < 0 || index >= static_cast<int>(list.size())) {
-        error = "no scene at build index " + std::to_string(index) + " (the build has " + std::to_string(list.size()) + ")";
+        error =
+            "no scene at build index " + std::to_string(index) + " (the build has " + std::to_string(list.size()) + ")";
         return std::nullopt;
     }
     const std::string& name = list[static_cast<size_t>(index)];
     auto path = Assets::PathOf(name);
     if (!path) {
-        error = "scene \"" + name + "\" (build index " + std::to_string(index) + ") has no file in " + Assets::Root().string();
+        error = "scene \"" + name + "\" (build index " + std::to_string(index) + ") has no file in " +
+                Assets::Root().string();
         return std::nullopt;
     }
     auto j = ParseFile(*path, &error);

@@ -79,7 +79,8 @@ struct SpawnOptions {
 
 // Build a template (OnCreated / OnEnabled run after the whole tree is built).
 SceneObject* Instantiate(const ObjectTemplate& tmpl, const SpawnOptions& opts = {});
-SceneObject* Instantiate(const ObjectTemplate& tmpl, const glm::vec3& pos, const glm::quat& rot, Transform* parent = nullptr);
+SceneObject* Instantiate(const ObjectTemplate& tmpl, const glm::vec3& pos, const glm::quat& rot,
+                         Transform* parent = nullptr);
 // Clone a live object with its fields; references inside it point into the copy.
 SceneObject* Instantiate(SceneObject& original, const SpawnOptions& opts = {});
 // Build one object description (used by scenes and templates).
@@ -118,7 +119,7 @@ public:
 // Named physics layers 0..31 (0 "Default", 2 "Ignore Raycast" built in).
 class Layers {
 public:
-    static int NameToLayer(std::string_view name);   // -1 when unknown
+    static int NameToLayer(std::string_view name);  // -1 when unknown
     static std::string LayerToName(int layer);
     // Returns the layer of a name, adding it in the first free slot when new.
     static int Define(std::string_view name);

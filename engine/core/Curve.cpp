@@ -6,15 +6,14 @@
 namespace rw {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> k) : keys(std::move(k)) {
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 int AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0.0f, 0.0f}); }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-    auto it = std::lower_bound(keys.begin(), keys.end(), key.time,
-                               [](const Keyframe& k, float t) { return k.time < t; });
+    auto it =
+        std::lower_bound(keys.begin(), keys.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
     if (it != keys.end() && it->time == key.time) return -1;
     it = keys.insert(it, key);
     return static_cast<int>(it - keys.begin());
@@ -30,8 +29,8 @@ float AnimationCurve::Evaluate(float t) const {
     if (keys.size() == 1 || !(t > keys.front().time)) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
     // First key strictly after t; t lies in [k0.time, k1.time).
-    auto it = std::upper_bound(keys.begin(), keys.end(), t,
-                               [](float time, const Keyframe& k) { return time < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float time, const Keyframe& k) { return time < k.time; });
     const Keyframe& k1 = *it;
     const Keyframe& k0 = *(it - 1);
     const float dt = k1.time - k0.time;
@@ -72,4 +71,4 @@ AnimationCurve AnimationCurve::EaseInOut(float t0, float v0, float t1, float v1)
     return c;
 }
 
-} // namespace rw
+}  // namespace rw

@@ -8,13 +8,13 @@ namespace rw {
 struct Keyframe {
     float time = 0.0f;
     float value = 0.0f;
-    float inTangent = 0.0f;  // slope (value per unit time) arriving at the key
-    float outTangent = 0.0f; // slope leaving the key
+    float inTangent = 0.0f;   // slope (value per unit time) arriving at the key
+    float outTangent = 0.0f;  // slope leaving the key
 };
 
 class AnimationCurve {
 public:
-    std::vector<Keyframe> keys; // sorted by time
+    std::vector<Keyframe> keys;  // sorted by time
 
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> k);
@@ -45,4 +45,4 @@ public:
     static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
 };
 
-} // namespace rw
+}  // namespace rw

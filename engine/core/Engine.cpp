@@ -80,11 +80,13 @@ SceneObject* World::FindByName(std::string_view name) const {
     SceneObject* found = nullptr;
     for (const auto& r : roots_) {
         if (found) break;
-        r->Walk([&](SceneObject& o) {
-            if (found) return false;
-            if (!o.IsDestroyPending() && o.name() == name) found = &o;
-            return !found;
-        }, false);
+        r->Walk(
+            [&](SceneObject& o) {
+                if (found) return false;
+                if (!o.IsDestroyPending() && o.name() == name) found = &o;
+                return !found;
+            },
+            false);
     }
     return found;
 }
@@ -97,10 +99,12 @@ SceneObject* World::FindWithTag(std::string_view tag) const {
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     for (const auto& r : roots_)
-        r->Walk([&](SceneObject& o) {
-            if (!o.IsDestroyPending() && o.CompareTag(tag)) out.push_back(&o);
-            return true;
-        }, false);
+        r->Walk(
+            [&](SceneObject& o) {
+                if (!o.IsDestroyPending() && o.CompareTag(tag)) out.push_back(&o);
+                return true;
+            },
+            false);
     return out;
 }
 
@@ -213,8 +217,9 @@ void World::RunPass(Hook hook) {
     if (hookIdleMarked_ && !hookListsDirty_) {
         auto& list = hookLists_[i];
         const uint8_t bit = kBits[i];
-        list.erase(std::remove_if(list.begin(), list.end(), [bit](const Component* c) { return (c->idleHooks_ & bit) != 0; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [bit](const Component* c) { return (c->idleHooks_ & bit) != 0; }),
+            list.end());
     }
     hookIdleMarked_ = false;
 }
@@ -262,24 +267,36 @@ void World::DestroyNow(Object* target) {
     if (target->destroyed_) return;
     if (auto* comp = dynamic_cast<Component*>(target)) {
         SceneObject& o = comp->object();
-        if (comp->enabledCalled_) { comp->enabledCalled_ = false; comp->OnDisabled(); }
+        if (comp->enabledCalled_) {
+            comp->enabledCalled_ = false;
+            comp->OnDisabled();
+        }
         if (comp->created_) comp->OnDestroyed();
         StopAllRoutines(*comp);
         CancelInvokes(*comp, {});
         comp->destroyed_ = true;
         auto& list = o.components_;
         auto it = std::find_if(list.begin(), list.end(), [comp](auto& p) { return p.get() == comp; });
-        if (it != list.end()) { graveyard_.push_back(*it); list.erase(it); }
+        if (it != list.end()) {
+            graveyard_.push_back(*it);
+            list.erase(it);
+        }
         componentsDirty_ = true;
         return;
     }
     auto* so = dynamic_cast<SceneObject*>(target);
-    if (!so) { target->destroyed_ = true; return; }
+    if (!so) {
+        target->destroyed_ = true;
+        return;
+    }
     std::vector<SceneObject*> objs;
     CollectDestroy(*so, objs);
     for (SceneObject* o : objs)
         for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_))
-            if (c->enabledCalled_) { c->enabledCalled_ = false; c->OnDisabled(); }
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisabled();
+            }
     for (SceneObject* o : objs)
         for (auto& c : std::vector<std::shared_ptr<Component>>(o->components_)) {
             if (c->created_) c->OnDestroyed();
@@ -290,7 +307,10 @@ void World::DestroyNow(Object* target) {
     if (so->parent_) {
         auto& list = so->parent_->children_;
         auto it = std::find_if(list.begin(), list.end(), [so](auto& p) { return p.get() == so; });
-        if (it != list.end()) { keep = *it; list.erase(it); }
+        if (it != list.end()) {
+            keep = *it;
+            list.erase(it);
+        }
     } else {
         keep = DetachRoot(so);
     }
@@ -329,7 +349,8 @@ void World::FlushDestroyed() {
         auto dead = [](Component* c) { return c->destroyed_; };
         components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
         hookListsDirty_ = true;
-        pendingRegister_.erase(std::remove_if(pendingRegister_.begin(), pendingRegister_.end(), dead), pendingRegister_.end());
+        pendingRegister_.erase(std::remove_if(pendingRegister_.begin(), pendingRegister_.end(), dead),
+                               pendingRegister_.end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
         componentsDirty_ = false;
     }
@@ -404,20 +425,27 @@ void World::ResumeRoutines(WaitKind phase) {
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = routines_[i];
         if (e.dead || !e.handle) continue;
-        if (e.ownerAlive.expired() || e.owner->destroyed_) { StopRoutine({e.id}); continue; }
+        if (e.ownerAlive.expired() || e.owner->destroyed_) {
+            StopRoutine({e.id});
+            continue;
+        }
         if (phase == WaitKind::NextFrame && frame < e.eligibleFrame) continue;
         if (!WaitDone(e.handle.promise().wait, phase)) continue;
         ResumeOne(i);
     }
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.dead && !e.running; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return e.dead && !e.running; }),
+        routines_.end());
 }
 
 void World::StopRoutine(RoutineHandle h) {
     for (auto& e : routines_) {
         if (e.id != h.id || e.dead) continue;
         e.dead = true;
-        if (!e.running && e.handle) { e.handle.destroy(); e.handle = {}; }
+        if (!e.running && e.handle) {
+            e.handle.destroy();
+            e.handle = {};
+        }
         return;
     }
 }
@@ -437,7 +465,8 @@ bool World::IsRoutineRunning(RoutineHandle h) const {
 // World: invocations by name
 
 void World::AddInvoke(Component& owner, std::string method, float delay, float repeat) {
-    invokes_.push_back({&owner, owner.weak_from_this(), std::move(method), Time::time() + std::max(0.0f, delay), repeat, false});
+    invokes_.push_back(
+        {&owner, owner.weak_from_this(), std::move(method), Time::time() + std::max(0.0f, delay), repeat, false});
 }
 
 void World::CancelInvokes(const Component& owner, std::string_view method) {
@@ -455,7 +484,10 @@ void World::RunInvokes() {
     const size_t n = invokes_.size();
     for (size_t i = 0; i < n; ++i) {
         if (invokes_[i].cancelled) continue;
-        if (invokes_[i].ownerAlive.expired() || invokes_[i].owner->destroyed_) { invokes_[i].cancelled = true; continue; }
+        if (invokes_[i].ownerAlive.expired() || invokes_[i].owner->destroyed_) {
+            invokes_[i].cancelled = true;
+            continue;
+        }
         if (Time::time() < invokes_[i].at) continue;
         Component* owner = invokes_[i].owner;
         if (!owner->object().activeInHierarchy()) continue;
@@ -480,7 +512,10 @@ float Time::deltaTime() {
 float Time::unscaledDeltaTime() { return Engine::Get().unscaledDelta_; }
 float Time::fixedDeltaTime() { return Engine::Get().config_.fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float s) {
-    if (!(s > 0.0001f) || !std::isfinite(s)) { Log::Error("Fixed time step must be a positive number"); return; }
+    if (!(s > 0.0001f) || !std::isfinite(s)) {
+        Log::Error("Fixed time step must be a positive number");
+        return;
+    }
     Engine::Get().config_.fixedDeltaTime = s;
 }
 float Time::time() {
@@ -492,7 +527,10 @@ float Time::unscaledTime() { return Engine::Exists() ? static_cast<float>(Engine
 float Time::fixedTime() { return static_cast<float>(Engine::Get().fixedTime_); }
 float Time::timeScale() { return Engine::Get().timeScale_; }
 void Time::SetTimeScale(float s) {
-    if (!std::isfinite(s) || s < 0) { Log::Error("Time scale must be zero or positive"); return; }
+    if (!std::isfinite(s) || s < 0) {
+        Log::Error("Time scale must be zero or positive");
+        return;
+    }
     Engine::Get().timeScale_ = s;
 }
 uint64_t Time::frameCount() { return Engine::Exists() ? Engine::Get().frameCount_ : 0; }
@@ -584,7 +622,8 @@ void Engine::Tick() {
     lastFrame_ = now;
     Frame(dt);
     if (targetFrameRate_ > 0) {
-        const auto next = now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_));
+        const auto next =
+            now + std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate_));
         std::this_thread::sleep_until(next);
     }
 }
@@ -603,7 +642,8 @@ void Engine::Run(double seconds) {
     lastFrame_ = start;
     while (!quit_) {
         Tick();
-        if (seconds >= 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds) break;
+        if (seconds >= 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
+            break;
     }
 }
 

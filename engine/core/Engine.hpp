@@ -59,10 +59,12 @@ public:
     const std::vector<std::shared_ptr<SceneObject>>& roots() const { return roots_; }
     SceneObject* CreateObject(std::string name, Transform* parent);
 
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-    SceneObject* FindByName(std::string_view name) const;         // active objects only
-    SceneObject* FindWithTag(std::string_view tag) const;         // active objects only
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    SceneObject* FindByName(std::string_view name) const;  // active objects only
+    SceneObject* FindWithTag(std::string_view tag) const;  // active objects only
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
 
     void Destroy(Object* target, float delaySeconds);
@@ -128,7 +130,11 @@ private:
     std::vector<Component*> pendingStart_;
     bool componentsDirty_ = false;
 
-    struct DelayedDestroy { std::weak_ptr<Object> target; Object* raw; double at; };
+    struct DelayedDestroy {
+        std::weak_ptr<Object> target;
+        Object* raw;
+        double at;
+    };
     std::vector<DelayedDestroy> destroyQueue_;
     std::vector<std::shared_ptr<Object>> graveyard_;  // destroyed, freed at the end of the flush
 
@@ -160,18 +166,18 @@ private:
 // Time as components read it.
 class Time {
 public:
-    static float deltaTime();          // scaled frame time; the step length inside a physics step
+    static float deltaTime();  // scaled frame time; the step length inside a physics step
     static float unscaledDeltaTime();
     static float fixedDeltaTime();
     static void SetFixedDeltaTime(float s);
-    static float time();               // scaled seconds since start (physics-step time inside a step)
+    static float time();  // scaled seconds since start (physics-step time inside a step)
     static float unscaledTime();
     static float fixedTime();
     static float timeScale();
     static void SetTimeScale(float s);
     static uint64_t frameCount();
     static bool inPhysicsStep();
-    static int targetFrameRate();      // <= 0: uncapped
+    static int targetFrameRate();  // <= 0: uncapped
     static void SetTargetFrameRate(int fps);
 };
 
@@ -187,8 +193,10 @@ public:
     World& world() { return *world_; }
 
     void AddSubsystem(std::unique_ptr<Subsystem> s);
-    template <class T> T* GetSubsystem() const {
-        for (auto& s : subsystems_) if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    template <class T>
+    T* GetSubsystem() const {
+        for (auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
         return nullptr;
     }
 
@@ -207,8 +215,12 @@ public:
     bool appPaused() const { return appPaused_; }
     bool appFocused() const { return appFocused_; }
     // Tell the subsystems that the scene is about to change / has changed.
-    void NotifySceneUnloading() { for (auto& s : subsystems_) s->SceneUnloading(); }
-    void NotifySceneLoaded() { for (auto& s : subsystems_) s->SceneLoaded(); }
+    void NotifySceneUnloading() {
+        for (auto& s : subsystems_) s->SceneUnloading();
+    }
+    void NotifySceneLoaded() {
+        for (auto& s : subsystems_) s->SceneLoaded();
+    }
     Event<bool> onAppPaused;
     Event<bool> onAppFocused;
 
@@ -230,10 +242,12 @@ private:
     bool quit_ = false;
     bool appPaused_ = false, appFocused_ = true;
     std::chrono::steady_clock::time_point lastFrame_;
+
 public:
     // Run an action at the next safe point after the current frame (scene loads use it).
     void AtEndOfFrame(std::function<void()> f) { endOfFrameActions_.push_back(std::move(f)); }
     bool inFrame() const { return inFrame_; }
+
 private:
     bool inFrame_ = false;
 };
@@ -256,7 +270,13 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     return out;
 }
 
-template <class T> T* FindObjectOfType(bool includeInactive = false) { return TheWorld().FindObjectOfType<T>(includeInactive); }
-template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) { return TheWorld().FindObjectsOfType<T>(includeInactive); }
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return TheWorld().FindObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return TheWorld().FindObjectsOfType<T>(includeInactive);
+}
 
 }  // namespace rw

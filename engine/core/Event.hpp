@@ -19,7 +19,7 @@
 
 namespace rw {
 
-using SubscriptionId = std::uint64_t; // 0 is never a valid id
+using SubscriptionId = std::uint64_t;  // 0 is never a valid id
 
 template <class... Args>
 class Event {
@@ -153,4 +153,4 @@ private:
     SubscriptionId id_ = 0;
 };
 
-} // namespace rw
+}  // namespace rw

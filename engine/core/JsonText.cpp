@@ -21,41 +21,39 @@ std::string ShortReason(const char* what) {
 void Put(const Json& j, std::string& out, std::size_t budget) {
     if (out.size() > budget) return;
     switch (j.type()) {
-    case Json::value_t::object: {
-        out += '{';
-        bool first = true;
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (out.size() > budget) return;
-            if (!first) out += ',';
-            first = false;
-            Put(Json(it.key()), out, budget);
-            out += ':';
-            Put(it.value(), out, budget);
+        case Json::value_t::object: {
+            out += '{';
+            bool first = true;
+            for (auto it = j.begin(); it != j.end(); ++it) {
+                if (out.size() > budget) return;
+                if (!first) out += ',';
+                first = false;
+                Put(Json(it.key()), out, budget);
+                out += ':';
+                Put(it.value(), out, budget);
+            }
+            out += '}';
+            return;
         }
-        out += '}';
-        return;
-    }
-    case Json::value_t::array: {
-        out += '[';
-        bool first = true;
-        for (const auto& e : j) {
-            if (out.size() > budget) return;
-            if (!first) out += ',';
-            first = false;
-            Put(e, out, budget);
+        case Json::value_t::array: {
+            out += '[';
+            bool first = true;
+            for (const auto& e : j) {
+                if (out.size() > budget) return;
+                if (!first) out += ',';
+                first = false;
+                Put(e, out, budget);
+            }
+            out += ']';
+            return;
         }
-        out += ']';
-        return;
-    }
-    case Json::value_t::string: {
-        const auto& s = j.get_ref<const std::string&>();
-        const std::size_t room = budget - out.size() + 1;
-        out += DumpJson(s.size() > room ? Json(s.substr(0, room)) : j);
-        return;
-    }
-    default:
-        out += j.dump();
-        return;
+        case Json::value_t::string: {
+            const auto& s = j.get_ref<const std::string&>();
+            const std::size_t room = budget - out.size() + 1;
+            out += DumpJson(s.size() > room ? Json(s.substr(0, room)) : j);
+            return;
+        }
+        default: out += j.dump(); return;
     }
 }
 }  // namespace

@@ -12,7 +12,7 @@ namespace rw {
 namespace {
 
 struct LogState {
-    std::mutex mutex;                    // guards captures, stderr writes and capture contents
+    std::mutex mutex;  // guards captures, stderr writes and capture contents
     std::vector<LogCapture*> captures;
     std::atomic<bool> quiet{false};
     std::mutex onceMutex;
@@ -25,13 +25,13 @@ LogState& State() {
     return *state;
 }
 
-} // namespace
+}  // namespace
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
     }
     return "info";
 }
@@ -97,9 +97,7 @@ LogCapture::~LogCapture() {
     s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
 }
 
-void LogCapture::Record(LogLevel level, std::string_view text) {
-    lines_.push_back(LogLine{level, std::string(text)});
-}
+void LogCapture::Record(LogLevel level, std::string_view text) { lines_.push_back(LogLine{level, std::string(text)}); }
 
 bool LogCapture::Contains(std::string_view substring, LogLevel level) const {
     std::lock_guard<std::mutex> lock(State().mutex);
@@ -108,21 +106,18 @@ bool LogCapture::Contains(std::string_view substring, LogLevel level) const {
     });
 }
 
-bool LogCapture::Contains(std::string_view substring) const {
-    return Count(substring) > 0;
-}
+bool LogCapture::Contains(std::string_view substring) const { return Count(substring) > 0; }
 
 int LogCapture::Count(LogLevel level) const {
     std::lock_guard<std::mutex> lock(State().mutex);
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [&](const LogLine& l) { return l.level == level; }));
+    return static_cast<int>(
+        std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.level == level; }));
 }
 
 int LogCapture::Count(std::string_view substring) const {
     std::lock_guard<std::mutex> lock(State().mutex);
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-        return l.text.find(substring) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(
+        lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text.find(substring) != std::string::npos; }));
 }
 
 void LogCapture::Clear() {
@@ -130,4 +125,4 @@ void LogCapture::Clear() {
     lines_.clear();
 }
 
-} // namespace rw
+}  // namespace rw

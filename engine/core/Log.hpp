@@ -67,4 +67,4 @@ private:
     std::vector<LogLine> lines_;
 };
 
-} // namespace rw
+}  // namespace rw

@@ -76,8 +76,8 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
     return result;
 }
 
-glm::vec3 Mathf::SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity,
-                            float smoothTime, float dt) {
+glm::vec3 Mathf::SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
+                            float dt) {
     glm::vec3 r;
     for (int i = 0; i < 3; ++i) r[i] = SmoothDamp(current[i], target[i], velocity[i], smoothTime, dt);
     return r;
@@ -141,18 +141,18 @@ float Fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
 float Grad(std::uint8_t hash, float x, float y) {
     switch (hash & 7) {
-    case 0: return x + y;
-    case 1: return -x + y;
-    case 2: return x - y;
-    case 3: return -x - y;
-    case 4: return x;
-    case 5: return -x;
-    case 6: return y;
-    default: return -y;
+        case 0: return x + y;
+        case 1: return -x + y;
+        case 2: return x - y;
+        case 3: return -x - y;
+        case 4: return x;
+        case 5: return -x;
+        case 6: return y;
+        default: return -y;
     }
 }
 
-} // namespace
+}  // namespace
 
 float Mathf::PerlinNoise(float x, float y) {
     const auto& p = NoisePermutation();
@@ -186,16 +186,16 @@ namespace {
 float Wrap360(float deg) {
     float r = Mathf::Repeat(deg, 360.0f);
     if (r >= 360.0f) r -= 360.0f;
-    return r == 0.0f ? 0.0f : r; // no negative zero
+    return r == 0.0f ? 0.0f : r;  // no negative zero
 }
-} // namespace
+}  // namespace
 
 glm::vec3 Mathf::EulerAngles(const glm::quat& q) {
     // R = Ry(yaw) · Rx(pitch) · Rz(roll). In row/column terms:
     //   R[1][2] = −sin(pitch), R[0][2] = sin(yaw)cos(pitch), R[2][2] = cos(yaw)cos(pitch),
     //   R[1][0] = cos(pitch)sin(roll), R[1][1] = cos(pitch)cos(roll).
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    auto R = [&](int row, int col) { return m[col][row]; }; // glm is column-major
+    auto R = [&](int row, int col) { return m[col][row]; };  // glm is column-major
     const float cp = std::sqrt(R(1, 0) * R(1, 0) + R(1, 1) * R(1, 1));
     const float pitch = std::atan2(-R(1, 2), cp);
     float yaw, roll;
@@ -241,8 +241,8 @@ glm::quat Mathf::Slerp(const glm::quat& a, const glm::quat& b, float t) {
 glm::quat Mathf::Lerp(const glm::quat& a, const glm::quat& b, float t) {
     t = Clamp01(t);
     const glm::quat bb = glm::dot(a, b) < 0.0f ? -b : b;
-    return glm::normalize(glm::quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t,
-                                    a.z + (bb.z - a.z) * t));
+    return glm::normalize(
+        glm::quat(a.w + (bb.w - a.w) * t, a.x + (bb.x - a.x) * t, a.y + (bb.y - a.y) * t, a.z + (bb.z - a.z) * t));
 }
 
 glm::quat Mathf::RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees) {
@@ -355,4 +355,4 @@ glm::vec2 Random::InsideUnitCircle() {
     }
 }
 
-} // namespace rw
+}  // namespace rw

@@ -140,4 +140,4 @@ private:
     std::uint64_t inc_ = 1;
 };
 
-} // namespace rw
+}  // namespace rw

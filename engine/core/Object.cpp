@@ -59,7 +59,10 @@ Transform* Transform::Find(std::string_view path) const {
         if (part.empty() || part == ".") continue;
         const Transform* next = nullptr;
         for (const auto& ch : cur->owner_->children_)
-            if (!ch->IsDestroyPending() && ch->name() == part) { next = &ch->transform_; break; }
+            if (!ch->IsDestroyPending() && ch->name() == part) {
+                next = &ch->transform_;
+                break;
+            }
         if (!next) return nullptr;
         cur = next;
     }
@@ -121,7 +124,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPositionAndRotation(wp, wr);
         const glm::vec3 ps = np ? np->transform_.lossyScale() : glm::vec3(1.0f);
-        localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
+        localScale_ =
+            glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z);
     }
     MarkDirty();
     const bool parentActive = np ? np->activeInHierarchy_ : true;
@@ -129,9 +133,18 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return Mathf::EulerAngles(localRot_); }
-void Transform::SetLocalPosition(const glm::vec3& p) { localPos_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(const glm::quat& q) { localRot_ = glm::normalize(q); MarkDirty(); }
-void Transform::SetLocalScale(const glm::vec3& s) { localScale_ = s; MarkDirty(); }
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    localPos_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const glm::quat& q) {
+    localRot_ = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(Mathf::Euler(d)); }
 
 void Transform::MarkDirty() {
@@ -218,10 +231,18 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
 }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f)); }
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const { return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f)); }
-glm::vec3 Transform::TransformVector(const glm::vec3& v) const { return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0.0f)); }
-glm::vec3 Transform::InverseTransformVector(const glm::vec3& v) const { return glm::vec3(worldToLocalMatrix() * glm::vec4(v, 0.0f)); }
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+}
+glm::vec3 Transform::TransformVector(const glm::vec3& v) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(v, 0.0f));
+}
+glm::vec3 Transform::InverseTransformVector(const glm::vec3& v) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(v, 0.0f));
+}
 
 void Transform::Translate(const glm::vec3& delta, Space space) {
     SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));
@@ -279,7 +300,10 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     if (now == activeInHierarchy_) {
         return;
     }
-    if (!world_) { activeInHierarchy_ = now; return; }
+    if (!world_) {
+        activeInHierarchy_ = now;
+        return;
+    }
     if (now) world_->Activate(*this);
     else world_->Deactivate(*this);
 }
@@ -376,7 +400,9 @@ const TypeInfo& SceneObject::StaticType() {
 }
 const TypeInfo& SceneObject::Type() const { return StaticType(); }
 
-std::string Component::ToString() const { return (object_ ? object_->name() : std::string("?")) + " (" + Type().name + ")"; }
+std::string Component::ToString() const {
+    return (object_ ? object_->name() : std::string("?")) + " (" + Type().name + ")";
+}
 
 void Component::SetEnabled(bool e) {
     if (enabled_ == e) return;
@@ -388,11 +414,18 @@ void Component::Invoke(std::string method, float delay) {
     if (object_ && object_->world_) object_->world_->AddInvoke(*this, std::move(method), delay, -1.0f);
 }
 void Component::InvokeRepeating(std::string method, float delay, float repeat) {
-    if (object_ && object_->world_) object_->world_->AddInvoke(*this, std::move(method), delay, repeat > 0 ? repeat : 0.0f);
+    if (object_ && object_->world_)
+        object_->world_->AddInvoke(*this, std::move(method), delay, repeat > 0 ? repeat : 0.0f);
 }
-void Component::CancelInvoke() { if (object_ && object_->world_) object_->world_->CancelInvokes(*this, {}); }
-void Component::CancelInvoke(std::string_view m) { if (object_ && object_->world_) object_->world_->CancelInvokes(*this, m); }
-bool Component::IsInvoking(std::string_view m) const { return object_ && object_->world_ && object_->world_->IsInvoking(*this, m); }
+void Component::CancelInvoke() {
+    if (object_ && object_->world_) object_->world_->CancelInvokes(*this, {});
+}
+void Component::CancelInvoke(std::string_view m) {
+    if (object_ && object_->world_) object_->world_->CancelInvokes(*this, m);
+}
+bool Component::IsInvoking(std::string_view m) const {
+    return object_ && object_->world_ && object_->world_->IsInvoking(*this, m);
+}
 bool Component::IsInvoking() const { return object_ && object_->world_ && object_->world_->IsInvoking(*this, {}); }
 
 bool Component::CallMethod(std::string_view method, const std::any& arg) {
@@ -411,8 +444,14 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     }
     return object_->world_->StartRoutine(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineHandle h) { if (object_ && object_->world_) object_->world_->StopRoutine(h); }
-void Component::StopAllRoutines() { if (object_ && object_->world_) object_->world_->StopAllRoutines(*this); }
-bool Component::IsRoutineRunning(RoutineHandle h) const { return object_ && object_->world_ && object_->world_->IsRoutineRunning(h); }
+void Component::StopRoutine(RoutineHandle h) {
+    if (object_ && object_->world_) object_->world_->StopRoutine(h);
+}
+void Component::StopAllRoutines() {
+    if (object_ && object_->world_) object_->world_->StopAllRoutines(*this);
+}
+bool Component::IsRoutineRunning(RoutineHandle h) const {
+    return object_ && object_->world_ && object_->world_->IsRoutineRunning(h);
+}
 
 }  // namespace rw

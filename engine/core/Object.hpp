@@ -29,9 +29,11 @@ class Component;
 class World;
 class Transform;
 struct TypeInfo;
-class Collider;   // engine/physics
-struct Contact;   // engine/physics
-namespace detail { struct Build; }
+class Collider;  // engine/physics
+struct Contact;  // engine/physics
+namespace detail {
+struct Build;
+}
 
 // Base of everything a handle can point at: scene objects, components, assets.
 class Object : public std::enable_shared_from_this<Object> {
@@ -70,7 +72,9 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { Set(target); }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) { Set(other.Get()); }
+    Ref(const Ref<U>& other) {
+        Set(other.Get());
+    }
 
     T* Get() const {
         if (!ptr_ || weak_.expired()) return nullptr;
@@ -81,7 +85,10 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     operator T*() const { return Get(); }
-    void Reset() { weak_.reset(); ptr_ = nullptr; }
+    void Reset() {
+        weak_.reset();
+        ptr_ = nullptr;
+    }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* o) const { return Get() == o; }
     // An exact match for a plain pointer, so comparing with one is never ambiguous.
@@ -89,7 +96,10 @@ public:
 
 private:
     void Set(T* target) {
-        if (!target) { Reset(); return; }
+        if (!target) {
+            Reset();
+            return;
+        }
         Object* o = static_cast<Object*>(target);
         weak_ = o->weak_from_this();
         ptr_ = weak_.expired() ? nullptr : target;
@@ -215,16 +225,23 @@ public:
     Component* AddComponent(const TypeInfo& type);
 
     // --- searches; every one matches subclasses ---
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
     // Self first, then the parents up to the root.
-    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
     // Self, then all descendants in depth-first pre-order.
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     // Direct children only, in child order (not self, not grandchildren).
-    template <class T> T* GetComponentInDirectChildren(bool includeInactive = true) const;
+    template <class T>
+    T* GetComponentInDirectChildren(bool includeInactive = true) const;
     Component* GetComponent(const TypeInfo& type) const;
     Component* GetComponent(std::string_view typeName) const;
 
@@ -253,7 +270,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool created_ = false;   // OnCreated has run for the components present at activation
+    bool created_ = false;  // OnCreated has run for the components present at activation
     bool persistent_ = false;
     Transform transform_;
     SceneObject* parent_ = nullptr;
@@ -281,10 +298,22 @@ public:
     void SetEnabled(bool e);
     bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
-    template <class T> T* GetComponent() const { return object_->GetComponent<T>(); }
-    template <class T> T* GetComponentInParent(bool inactive = false) const { return object_->GetComponentInParent<T>(inactive); }
-    template <class T> T* GetComponentInChildren(bool inactive = false) const { return object_->GetComponentInChildren<T>(inactive); }
-    template <class T> std::vector<T*> GetComponentsInChildren(bool inactive = false) const { return object_->GetComponentsInChildren<T>(inactive); }
+    template <class T>
+    T* GetComponent() const {
+        return object_->GetComponent<T>();
+    }
+    template <class T>
+    T* GetComponentInParent(bool inactive = false) const {
+        return object_->GetComponentInParent<T>(inactive);
+    }
+    template <class T>
+    T* GetComponentInChildren(bool inactive = false) const {
+        return object_->GetComponentInChildren<T>(inactive);
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool inactive = false) const {
+        return object_->GetComponentsInChildren<T>(inactive);
+    }
 
     // --- life-cycle hooks ---
     virtual void OnCreated() {}
@@ -332,7 +361,7 @@ private:
     static constexpr uint8_t kStepHook = 1, kFrameHook = 2, kLateHook = 4;
     void MarkHookIdle(uint8_t hook);
     SceneObject* object_ = nullptr;
-    uint8_t idleHooks_ = 0;       // hooks this component does not override
+    uint8_t idleHooks_ = 0;  // hooks this component does not override
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
@@ -389,34 +418,43 @@ void AllInTree(const SceneObject& o, bool includeInactive, std::vector<T*>& out)
 }
 }  // namespace detail
 
-template <class T> T* SceneObject::GetComponent() const { return detail::FirstOn<T>(*this); }
-template <class T> std::vector<T*> SceneObject::GetComponents() const {
+template <class T>
+T* SceneObject::GetComponent() const {
+    return detail::FirstOn<T>(*this);
+}
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
     detail::AllOn<T>(*this, out);
     return out;
 }
-template <class T> T* SceneObject::GetComponentInParent(bool includeInactive) const {
+template <class T>
+T* SceneObject::GetComponentInParent(bool includeInactive) const {
     for (const SceneObject* o = this; o; o = o->parent_) {
         if (!includeInactive && !o->activeInHierarchy()) continue;
         if (T* t = detail::FirstOn<T>(*o)) return t;
     }
     return nullptr;
 }
-template <class T> std::vector<T*> SceneObject::GetComponentsInParent(bool includeInactive) const {
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInParent(bool includeInactive) const {
     std::vector<T*> out;
     for (const SceneObject* o = this; o; o = o->parent_)
         if (includeInactive || o->activeInHierarchy()) detail::AllOn<T>(*o, out);
     return out;
 }
-template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
     return detail::FirstInTree<T>(*this, includeInactive);
 }
-template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
     detail::AllInTree<T>(*this, includeInactive, out);
     return out;
 }
-template <class T> T* SceneObject::GetComponentInDirectChildren(bool includeInactive) const {
+template <class T>
+T* SceneObject::GetComponentInDirectChildren(bool includeInactive) const {
     for (const auto& ch : children_) {
         if (ch->IsDestroyPending()) continue;
         if (!includeInactive && !ch->activeInHierarchy()) continue;

@@ -30,8 +30,8 @@ void DropPrefsCache();
 
 struct DataDirState {
     std::mutex mutex;
-    fs::path dir;        // empty: not chosen yet
-    bool ensured = false; // creation attempted for dir
+    fs::path dir;          // empty: not chosen yet
+    bool ensured = false;  // creation attempted for dir
 };
 
 DataDirState& DirState() {
@@ -56,7 +56,7 @@ std::string ErrnoText(int err) { return std::strerror(err); }
 struct TempFiles {
     std::mutex mutex;
     std::set<std::string> inFlight;
-    std::set<std::string> swept; // folders already cleaned of leftovers
+    std::set<std::string> swept;  // folders already cleaned of leftovers
 };
 
 TempFiles& Temps() {
@@ -99,7 +99,7 @@ void SweepTemporaries(const fs::path& folder) {
             std::lock_guard<std::mutex> lock(t.mutex);
             if (t.inFlight.count(it->path().string())) continue;
         } else if (ProcessAlive(owner)) {
-            continue; // another copy of the game is writing it now
+            continue;  // another copy of the game is writing it now
         }
         if (fs::remove(it->path(), sec)) ++removed;
     }
@@ -108,7 +108,7 @@ void SweepTemporaries(const fs::path& folder) {
                   folder.string());
 }
 
-} // namespace
+}  // namespace
 
 // ---- DataDir ----------------------------------------------------------------
 
@@ -125,7 +125,7 @@ bool InDataFolder(const fs::path& folder) {
     const fs::path rel = folder.lexically_normal().lexically_relative(dir);
     return !rel.empty() && *rel.begin() != "..";
 }
-} // namespace
+}  // namespace
 
 void DataDir::Set(fs::path dir) {
     {
@@ -186,8 +186,8 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view contents) {
             return false;
         }
     }
-    const fs::path temp = target.string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                          std::to_string(counter.fetch_add(1) + 1);
+    const fs::path temp =
+        target.string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1) + 1);
     {
         std::lock_guard<std::mutex> lock(Temps().mutex);
         Temps().inFlight.insert(temp.string());
@@ -305,7 +305,7 @@ fs::path AsideName(const fs::path& p) {
     for (int n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) aside = base + "-" + std::to_string(n);
     return aside;
 }
-} // namespace
+}  // namespace
 
 fs::path Files::SetAside(const fs::path& path) {
     const fs::path p = Resolve(path);
@@ -329,7 +329,7 @@ using Json = nlohmann::json;
 struct PrefsState {
     std::mutex mutex;
     bool loaded = false;
-    bool writeBlocked = false; // an unreadable file could not be set aside: never overwrite it
+    bool writeBlocked = false;  // an unreadable file could not be set aside: never overwrite it
     fs::path file;
     Json data = Json::object();
 };
@@ -366,7 +366,7 @@ void EnsureLoaded(PrefsState& s) {
         }
         why = !parsed ? "it is " + error : "it is not a JSON object";
     } else {
-        if (!Files::Exists(s.file)) return; // first run
+        if (!Files::Exists(s.file)) return;  // first run
         why = "it cannot be read";
     }
     const fs::path aside = Files::SetAside(s.file);
@@ -408,7 +408,7 @@ auto WithPrefs(F f) {
     return f(s);
 }
 
-} // namespace
+}  // namespace
 
 void Prefs::SetInt(std::string_view key, int value) {
     WithPrefs([&](PrefsState& s) {
@@ -424,9 +424,8 @@ int Prefs::GetInt(std::string_view key, int def) {
         if (it->is_number_integer()) {
             if (it->is_number_unsigned()) {
                 const auto u = it->get<std::uint64_t>();
-                return u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                           ? std::numeric_limits<int>::max()
-                           : static_cast<int>(u);
+                return u > static_cast<std::uint64_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                                       : static_cast<int>(u);
             }
             const auto v = it->get<std::int64_t>();
             if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -513,8 +512,8 @@ fs::path Prefs::KeepCopyAside(std::string_view reason) {
         if (fs::is_regular_file(s.file, ec)) ok = fs::copy_file(s.file, aside, ec);
         else ok = Files::WriteAtomic(aside, PrefsText(s.data));
         if (!ok) {
-            Log::Error("Preferences file " + s.file.string() + ": " + std::string(reason) + "; could not keep a copy as " +
-                       aside.string() + (ec ? ": " + ec.message() : std::string()));
+            Log::Error("Preferences file " + s.file.string() + ": " + std::string(reason) +
+                       "; could not keep a copy as " + aside.string() + (ec ? ": " + ec.message() : std::string()));
             return {};
         }
         Log::Warning("Preferences file " + s.file.string() + ": " + std::string(reason) + "; kept a copy as " +
@@ -529,4 +528,4 @@ fs::path Prefs::FilePath() {
     return WithPrefs([&](PrefsState& s) { return s.file; });
 }
 
-} // namespace rw
+}  // namespace rw

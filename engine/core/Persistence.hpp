@@ -77,4 +77,4 @@ public:
     static std::filesystem::path FilePath();
 };
 
-} // namespace rw
+}  // namespace rw

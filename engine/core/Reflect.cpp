@@ -82,7 +82,8 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view n, const TypeInfo** owne
     return nullptr;
 }
 
-void TypeInfo::ReadFields(Object& obj, const Json& json, LoadContext& ctx, const std::vector<std::string_view>& reserved) const {
+void TypeInfo::ReadFields(Object& obj, const Json& json, LoadContext& ctx,
+                          const std::vector<std::string_view>& reserved) const {
     if (!json.is_object()) {
         ctx.Expected("an object", json);
         return;
@@ -143,10 +144,16 @@ std::string IndexKey(size_t i) {
 bool ReadFloats(const Json& j, float* out, int n, const char* letters, LoadContext& ctx) {
     const std::string what = "an array of " + std::to_string(n) + " numbers";
     if (j.is_array()) {
-        if (static_cast<int>(j.size()) != n) { ctx.Expected(what, j); return false; }
+        if (static_cast<int>(j.size()) != n) {
+            ctx.Expected(what, j);
+            return false;
+        }
         float tmp[4] = {0, 0, 0, 0};
         for (int i = 0; i < n; ++i)
-            if (!RealOf(j[static_cast<size_t>(i)], tmp[i])) { ctx.Expected(what, j); return false; }
+            if (!RealOf(j[static_cast<size_t>(i)], tmp[i])) {
+                ctx.Expected(what, j);
+                return false;
+            }
         for (int i = 0; i < n; ++i) out[i] = tmp[i];
         return true;
     }
@@ -154,7 +161,10 @@ bool ReadFloats(const Json& j, float* out, int n, const char* letters, LoadConte
         float tmp[4] = {0, 0, 0, 0};
         for (int i = 0; i < n; ++i) {
             const std::string k(1, letters[i]);
-            if (!j.contains(k) || !RealOf(j[k], tmp[i])) { ctx.Expected(what, j); return false; }
+            if (!j.contains(k) || !RealOf(j[k], tmp[i])) {
+                ctx.Expected(what, j);
+                return false;
+            }
         }
         for (int i = 0; i < n; ++i) out[i] = tmp[i];
         return true;
@@ -169,7 +179,10 @@ void ReadStruct(void* self, const std::vector<FieldInfo>& fields, const Json& j,
         if (it.key().starts_with("$") || it.key() == "comment") continue;
         const FieldInfo* field = nullptr;
         for (const auto& f : fields)
-            if (f.name == it.key()) { field = &f; break; }
+            if (f.name == it.key()) {
+                field = &f;
+                break;
+            }
         ctx.Push(it.key());
         if (field) field->read(self, it.value(), ctx);
         else ctx.Warn("unknown field, ignored");
@@ -184,12 +197,19 @@ Json WriteStruct(const void* self, const std::vector<FieldInfo>& fields, SaveCon
 }
 
 void BadMethodArgument(std::string_view method, const std::any& arg) {
-    Log::Warning("Method " + std::string(method) + " called with an argument of the wrong type (" + arg.type().name() + ")");
+    Log::Warning("Method " + std::string(method) + " called with an argument of the wrong type (" + arg.type().name() +
+                 ")");
 }
 
 void ReadRef(const Json& j, LoadContext& ctx, const TypeInfo* wantType, std::function<void(Object*)> assign) {
-    if (j.is_null()) { assign(nullptr); return; }
-    if (!j.is_string()) { ctx.Expected("a reference path (string) or null", j); return; }
+    if (j.is_null()) {
+        assign(nullptr);
+        return;
+    }
+    if (!j.is_string()) {
+        ctx.Expected("a reference path (string) or null", j);
+        return;
+    }
     const std::string path = j.get<std::string>();
     if (path.starts_with("#ext:") && ctx.externals) {
         auto it = ctx.externals->find(path);
@@ -261,13 +281,22 @@ Json Codec<glm::quat>::Write(const glm::quat& q, SaveContext&) { return Json::ar
 bool Codec<AnimationCurve>::Read(const Json& j, AnimationCurve& c, LoadContext& ctx) {
     const Json* keys = &j;
     if (j.is_object() && j.contains("keys")) keys = &j["keys"];
-    if (!keys->is_array()) { ctx.Expected("an array of [time, value] keys", j); return false; }
+    if (!keys->is_array()) {
+        ctx.Expected("an array of [time, value] keys", j);
+        return false;
+    }
     AnimationCurve out;
     for (const auto& k : *keys) {
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4)) { ctx.Expected("a key [time, value] or [time, value, in, out]", k); return false; }
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4)) {
+            ctx.Expected("a key [time, value] or [time, value, in, out]", k);
+            return false;
+        }
         float f[4] = {0, 0, 0, 0};
         for (size_t i = 0; i < k.size(); ++i)
-            if (!detail::RealOf(k[i], f[i])) { ctx.Expected("numbers in a curve key", k); return false; }
+            if (!detail::RealOf(k[i], f[i])) {
+                ctx.Expected("numbers in a curve key", k);
+                return false;
+            }
         if (k.size() == 2) out.AddKey(f[0], f[1]);
         else out.AddKey(Keyframe{f[0], f[1], f[2], f[3]});
     }

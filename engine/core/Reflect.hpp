@@ -127,9 +127,13 @@ struct EnumNames {  // specialise with `static constexpr std::array names{...}`
 };
 
 template <class T>
-bool ReadValue(const Json& j, T& out, LoadContext& ctx) { return Codec<T>::Read(j, out, ctx); }
+bool ReadValue(const Json& j, T& out, LoadContext& ctx) {
+    return Codec<T>::Read(j, out, ctx);
+}
 template <class T>
-Json WriteValue(const T& v, SaveContext& ctx) { return Codec<T>::Write(v, ctx); }
+Json WriteValue(const T& v, SaveContext& ctx) {
+    return Codec<T>::Write(v, ctx);
+}
 
 namespace detail {
 // A whole number that fits T (an integer, or a float with no fraction); false otherwise.
@@ -173,8 +177,14 @@ bool RealOf(const Json& j, T& out) {
 template <>
 struct Codec<bool> {
     static bool Read(const Json& j, bool& v, LoadContext& ctx) {
-        if (j.is_boolean()) { v = j.get<bool>(); return true; }
-        if (int i = 0; j.is_number_integer() && detail::IntegerOf(j, i) && (i == 0 || i == 1)) { v = i == 1; return true; }
+        if (j.is_boolean()) {
+            v = j.get<bool>();
+            return true;
+        }
+        if (int i = 0; j.is_number_integer() && detail::IntegerOf(j, i) && (i == 0 || i == 1)) {
+            v = i == 1;
+            return true;
+        }
         ctx.Expected("true or false", j);
         return false;
     }
@@ -201,7 +211,10 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, b
 template <>
 struct Codec<std::string> {
     static bool Read(const Json& j, std::string& v, LoadContext& ctx) {
-        if (j.is_string()) { v = j.get<std::string>(); return true; }
+        if (j.is_string()) {
+            v = j.get<std::string>();
+            return true;
+        }
         ctx.Expected("a string", j);
         return false;
     }
@@ -222,13 +235,23 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
             if (j.is_string()) {
                 const auto s = j.get<std::string>();
                 for (size_t i = 0; i < EnumNames<E>::names.size(); ++i)
-                    if (s == EnumNames<E>::names[i]) { v = static_cast<E>(i); return true; }
+                    if (s == EnumNames<E>::names[i]) {
+                        v = static_cast<E>(i);
+                        return true;
+                    }
             }
             std::string what = "one of";
-            for (auto n : EnumNames<E>::names) { what += " \""; what += n; what += "\""; }
+            for (auto n : EnumNames<E>::names) {
+                what += " \"";
+                what += n;
+                what += "\"";
+            }
             ctx.Expected(what, j);
         } else {
-            if (U raw{}; j.is_number_integer() && detail::IntegerOf(j, raw)) { v = static_cast<E>(raw); return true; }
+            if (U raw{}; j.is_number_integer() && detail::IntegerOf(j, raw)) {
+                v = static_cast<E>(raw);
+                return true;
+            }
             ctx.Expected("an integer (enum)", j);
         }
         return false;
@@ -245,7 +268,7 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
 namespace detail {
 std::string IndexKey(size_t i);  // "[i]"
 bool ReadFloats(const Json& j, float* out, int n, const char* letters, LoadContext& ctx);
-}
+}  // namespace detail
 
 template <glm::length_t N>
 struct Codec<glm::vec<N, float, glm::defaultp>> {
@@ -280,7 +303,10 @@ struct Codec<AnimationCurve> {
 template <class T>
 struct Codec<std::vector<T>> {
     static bool Read(const Json& j, std::vector<T>& v, LoadContext& ctx) {
-        if (!j.is_array()) { ctx.Expected("an array", j); return false; }
+        if (!j.is_array()) {
+            ctx.Expected("an array", j);
+            return false;
+        }
         std::vector<T> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
             ctx.Push(detail::IndexKey(i));
@@ -300,7 +326,10 @@ struct Codec<std::vector<T>> {
 template <class T, size_t N>
 struct Codec<std::array<T, N>> {
     static bool Read(const Json& j, std::array<T, N>& v, LoadContext& ctx) {
-        if (!j.is_array() || j.size() != N) { ctx.Expected("an array of " + std::to_string(N), j); return false; }
+        if (!j.is_array() || j.size() != N) {
+            ctx.Expected("an array of " + std::to_string(N), j);
+            return false;
+        }
         for (size_t i = 0; i < N; ++i) {
             ctx.Push(detail::IndexKey(i));
             ReadValue(j[i], v[i], ctx);
@@ -337,12 +366,15 @@ struct Codec<Ref<T>> {
 
 template <class T>
 struct HasReflect {
-    template <class U> static auto test(int) -> decltype(U::Reflect, std::true_type{});
-    template <class U> static std::false_type test(...);
+    template <class U>
+    static auto test(int) -> decltype(U::Reflect, std::true_type{});
+    template <class U>
+    static std::false_type test(...);
     static constexpr bool value = decltype(test<T>(0))::value;
 };
 
-template <class S> class TypeBuilder;
+template <class S>
+class TypeBuilder;
 
 // The field table of a plain struct (no Object base).
 template <class S>
@@ -364,7 +396,10 @@ Json WriteStruct(const void* self, const std::vector<FieldInfo>& fields, SaveCon
 template <class S>
 struct Codec<S, std::enable_if_t<HasReflect<S>::value && !std::is_base_of_v<Object, S>>> {
     static bool Read(const Json& j, S& v, LoadContext& ctx) {
-        if (!j.is_object()) { ctx.Expected("an object", j); return false; }
+        if (!j.is_object()) {
+            ctx.Expected("an object", j);
+            return false;
+        }
         detail::ReadStruct(&v, StructFields<S>(), j, ctx);
         return true;
     }
@@ -378,15 +413,33 @@ namespace detail {
 template <class A>
 bool AnyTo(const std::any& in, A& out) {
     using D = std::decay_t<A>;
-    if (auto* p = std::any_cast<D>(&in)) { out = *p; return true; }
+    if (auto* p = std::any_cast<D>(&in)) {
+        out = *p;
+        return true;
+    }
     if constexpr (std::is_arithmetic_v<D>) {
-        if (auto* p = std::any_cast<bool>(&in)) { out = static_cast<D>(*p); return true; }
-        if (auto* p = std::any_cast<int>(&in)) { out = static_cast<D>(*p); return true; }
-        if (auto* p = std::any_cast<float>(&in)) { out = static_cast<D>(*p); return true; }
-        if (auto* p = std::any_cast<double>(&in)) { out = static_cast<D>(*p); return true; }
+        if (auto* p = std::any_cast<bool>(&in)) {
+            out = static_cast<D>(*p);
+            return true;
+        }
+        if (auto* p = std::any_cast<int>(&in)) {
+            out = static_cast<D>(*p);
+            return true;
+        }
+        if (auto* p = std::any_cast<float>(&in)) {
+            out = static_cast<D>(*p);
+            return true;
+        }
+        if (auto* p = std::any_cast<double>(&in)) {
+            out = static_cast<D>(*p);
+            return true;
+        }
     }
     if constexpr (std::is_pointer_v<D>) {
-        if (auto* p = std::any_cast<Object*>(&in)) { out = dynamic_cast<D>(*p); return true; }
+        if (auto* p = std::any_cast<Object*>(&in)) {
+            out = dynamic_cast<D>(*p);
+            return true;
+        }
     }
     return false;
 }
@@ -462,21 +515,20 @@ struct AutoRegister {
 }  // namespace rw
 
 // Inside the class body: declares the type's table accessors.
-#define RW_TYPE(T, BaseT)                                                       \
-public:                                                                        \
-    using Super = BaseT;                                                       \
-    static const ::rw::TypeInfo& StaticType();                                 \
-    const ::rw::TypeInfo& Type() const override { return StaticType(); }       \
-                                                                               \
+#define RW_TYPE(T, BaseT)                                                \
+public:                                                                  \
+    using Super = BaseT;                                                 \
+    static const ::rw::TypeInfo& StaticType();                           \
+    const ::rw::TypeInfo& Type() const override { return StaticType(); } \
+                                                                         \
 private:
 
 // In one .cpp file: defines the table; the body receives `TypeBuilder<T>& t`.
-#define RW_REGISTER(T, builder)                                                       \
-    static void rw_describe_##T(::rw::TypeBuilder<T>& builder);                       \
-    const ::rw::TypeInfo& T::StaticType() {                                           \
-        static const ::rw::TypeInfo* info =                                           \
-            ::rw::detail::MakeType<T, T::Super>(#T, &rw_describe_##T);                \
-        return *info;                                                                 \
-    }                                                                                 \
-    static ::rw::detail::AutoRegister rw_autoreg_##T(&T::StaticType);                 \
+#define RW_REGISTER(T, builder)                                                                        \
+    static void rw_describe_##T(::rw::TypeBuilder<T>& builder);                                        \
+    const ::rw::TypeInfo& T::StaticType() {                                                            \
+        static const ::rw::TypeInfo* info = ::rw::detail::MakeType<T, T::Super>(#T, &rw_describe_##T); \
+        return *info;                                                                                  \
+    }                                                                                                  \
+    static ::rw::detail::AutoRegister rw_autoreg_##T(&T::StaticType);                                  \
     static void rw_describe_##T([[maybe_unused]] ::rw::TypeBuilder<T>& builder)

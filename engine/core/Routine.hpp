@@ -23,10 +23,10 @@ enum class WaitKind { NextFrame, Seconds, RealSeconds, PhysicsStep, EndOfFrame, 
 
 struct WaitState {
     WaitKind kind = WaitKind::NextFrame;
-    double until = 0;                  // scaled or unscaled time for the Seconds kinds
-    float seconds = 0;                 // requested duration, resolved when the wait starts
-    std::function<bool()> condition;   // for Until
-    uint64_t routineId = 0;            // for Routine
+    double until = 0;                 // scaled or unscaled time for the Seconds kinds
+    float seconds = 0;                // requested duration, resolved when the wait starts
+    std::function<bool()> condition;  // for Until
+    uint64_t routineId = 0;           // for Routine
 };
 
 class Routine {
@@ -46,18 +46,31 @@ public:
     explicit Routine(Handle h) : h_(h) {}
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Destroy(); h_ = o.h_; o.h_ = {}; }
+        if (this != &o) {
+            Destroy();
+            h_ = o.h_;
+            o.h_ = {};
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
     ~Routine() { Destroy(); }
 
-    Handle Release() { Handle h = h_; h_ = {}; return h; }
+    Handle Release() {
+        Handle h = h_;
+        h_ = {};
+        return h;
+    }
     bool Valid() const { return static_cast<bool>(h_); }
 
 private:
-    void Destroy() { if (h_) { h_.destroy(); h_ = {}; } }
+    void Destroy() {
+        if (h_) {
+            h_.destroy();
+            h_ = {};
+        }
+    }
     Handle h_;
 };
 
@@ -80,20 +93,48 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Waits in scaled game time (stands still at time scale 0).
-inline detail::WaitAwaiter WaitForSeconds(float s) { WaitState w; w.kind = WaitKind::Seconds; w.seconds = s; return {std::move(w)}; }
+inline detail::WaitAwaiter WaitForSeconds(float s) {
+    WaitState w;
+    w.kind = WaitKind::Seconds;
+    w.seconds = s;
+    return {std::move(w)};
+}
 // Waits in real time, unaffected by the time scale.
-inline detail::WaitAwaiter WaitForSecondsRealtime(float s) { WaitState w; w.kind = WaitKind::RealSeconds; w.seconds = s; return {std::move(w)}; }
+inline detail::WaitAwaiter WaitForSecondsRealtime(float s) {
+    WaitState w;
+    w.kind = WaitKind::RealSeconds;
+    w.seconds = s;
+    return {std::move(w)};
+}
 inline detail::WaitAwaiter NextFrame() { return {WaitState{}}; }
 // Resumes after the next physics step (after the physics world has stepped).
-inline detail::WaitAwaiter WaitForPhysicsStep() { WaitState w; w.kind = WaitKind::PhysicsStep; return {std::move(w)}; }
+inline detail::WaitAwaiter WaitForPhysicsStep() {
+    WaitState w;
+    w.kind = WaitKind::PhysicsStep;
+    return {std::move(w)};
+}
 // Resumes at the end of the current frame, after late frame and rendering.
-inline detail::WaitAwaiter WaitForEndOfFrame() { WaitState w; w.kind = WaitKind::EndOfFrame; return {std::move(w)}; }
+inline detail::WaitAwaiter WaitForEndOfFrame() {
+    WaitState w;
+    w.kind = WaitKind::EndOfFrame;
+    return {std::move(w)};
+}
 // Resumes in the first frame in which the condition holds (checked once per frame).
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> c) { WaitState w; w.kind = WaitKind::Until; w.condition = std::move(c); return {std::move(w)}; }
+inline detail::WaitAwaiter WaitUntil(std::function<bool()> c) {
+    WaitState w;
+    w.kind = WaitKind::Until;
+    w.condition = std::move(c);
+    return {std::move(w)};
+}
 inline detail::WaitAwaiter WaitWhile(std::function<bool()> c) {
     return WaitUntil([c = std::move(c)] { return !c(); });
 }
 // Resumes when the given routine has finished or was stopped.
-inline detail::WaitAwaiter WaitForRoutine(RoutineHandle r) { WaitState w; w.kind = WaitKind::Routine; w.routineId = r.id; return {std::move(w)}; }
+inline detail::WaitAwaiter WaitForRoutine(RoutineHandle r) {
+    WaitState w;
+    w.kind = WaitKind::Routine;
+    w.routineId = r.id;
+    return {std::move(w)};
+}
 
 }  // namespace rw

@@ -25,7 +25,7 @@ MainQueue& Queue() {
 // The queue is created during static initialisation, on the starting thread.
 [[maybe_unused]] const bool kMainQueueCreated = (Queue(), true);
 
-} // namespace
+}  // namespace
 
 void MainThread::Post(std::function<void()> work) {
     if (!work) return;
@@ -167,7 +167,7 @@ void ThreadPool::Enqueue(Job job) {
     bool runHere = inline_.load();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (finalShutdown_) runHere = true; // the process is exiting: no more workers
+        if (finalShutdown_) runHere = true;  // the process is exiting: no more workers
         if (!runHere) {
             queue_.push_back(std::move(job));
             if (workers_.empty()) {
@@ -190,7 +190,7 @@ void ThreadPool::WorkerLoop() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             cv_.wait(lock, [&] { return stopping_ || head_ < queue_.size(); });
-            if (head_ == queue_.size()) return; // stopping with nothing left
+            if (head_ == queue_.size()) return;  // stopping with nothing left
             if (stopping_) return;
             job = std::move(queue_[head_++]);
             if (head_ == queue_.size()) {
@@ -225,4 +225,4 @@ void ThreadPool::Shutdown() {
     for (auto& job : dropped) job(false);
 }
 
-} // namespace rw
+}  // namespace rw

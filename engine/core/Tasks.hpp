@@ -205,7 +205,7 @@ private:
     size_t workerCount_;
     mutable std::mutex mutex_;
     std::condition_variable cv_;
-    std::vector<Job> queue_; // FIFO: runs from head_
+    std::vector<Job> queue_;  // FIFO: runs from head_
     size_t head_ = 0;
     std::vector<std::thread> workers_;
     bool stopping_ = false;
@@ -213,4 +213,4 @@ private:
     std::atomic<bool> inline_{false};
 };
 
-} // namespace rw
+}  // namespace rw

@@ -12,7 +12,9 @@ namespace rw {
 // InputDevice
 
 InputDevice::InputDevice(int id, const InputLayout& layout, std::string name)
-    : id_(id), layout_(&layout), name_(std::move(name)),
+    : id_(id),
+      layout_(&layout),
+      name_(std::move(name)),
       state_(static_cast<size_t>(layout.slotCount), 0.0f),
       deltaAccum_(static_cast<size_t>(layout.slotCount), 0.0f) {}
 
@@ -21,7 +23,10 @@ bool InputDevice::QueueSlot(int slot, float value) {
     auto& in = detail::TheInput();
     bool isDelta = false;
     for (const auto& c : layout_->controls)
-        if (c.slot == slot) { isDelta = c.delta; break; }
+        if (c.slot == slot) {
+            isDelta = c.delta;
+            break;
+        }
     if (isDelta) in.AddDelta(*this, slot, value);
     else in.Queue(*this, slot, value);
     return true;
@@ -30,7 +35,8 @@ bool InputDevice::QueueSlot(int slot, float value) {
 bool InputDevice::SetControl(std::string_view controlPath, float value) {
     const InputControlDesc* c = layout_->FindControl(controlPath);
     if (!c) {
-        Log::Error("Input: device '" + name_ + "' (" + layout_->name + ") has no control '" + std::string(controlPath) + "'");
+        Log::Error("Input: device '" + name_ + "' (" + layout_->name + ") has no control '" + std::string(controlPath) +
+                   "'");
         return false;
     }
     if (c->slot >= 0) return QueueSlot(c->slot, value);
@@ -44,7 +50,8 @@ bool InputDevice::SetControl(std::string_view controlPath, float value) {
 bool InputDevice::SetVector2(std::string_view controlPath, glm::vec2 v) {
     const InputControlDesc* c = layout_->FindControl(controlPath);
     if (!c || (c->type != InputControlType::Vector2 && c->type != InputControlType::Vector3)) {
-        Log::Error("Input: device '" + name_ + "' (" + layout_->name + ") has no two-axis control '" + std::string(controlPath) + "'");
+        Log::Error("Input: device '" + name_ + "' (" + layout_->name + ") has no two-axis control '" +
+                   std::string(controlPath) + "'");
         return false;
     }
     if (c->dpad[0] >= 0) {
@@ -63,7 +70,8 @@ bool InputDevice::SetVector3(std::string_view controlPath, glm::vec3 v) {
     const InputControlDesc* c = layout_->FindControl(controlPath);
     if (!c || c->type != InputControlType::Vector3) {
         if (c && c->type == InputControlType::Vector2) return SetVector2(controlPath, glm::vec2(v));
-        Log::Error("Input: device '" + name_ + "' (" + layout_->name + ") has no three-axis control '" + std::string(controlPath) + "'");
+        Log::Error("Input: device '" + name_ + "' (" + layout_->name + ") has no three-axis control '" +
+                   std::string(controlPath) + "'");
         return false;
     }
     QueueSlot(c->axes[0], v.x);
@@ -238,7 +246,8 @@ void InputState::StepScripts() {
         std::vector<size_t> due;
         while (pb->nextFrame_ < pb->byFrame_.size() && ev[pb->byFrame_[pb->nextFrame_]].frame <= frames)
             due.push_back(pb->byFrame_[pb->nextFrame_++]);
-        while (pb->nextTime_ < pb->byTime_.size() && elapsed + 1e-6 >= ev[pb->byTime_[pb->nextTime_]].time)  // frame times are floats
+        while (pb->nextTime_ < pb->byTime_.size() &&
+               elapsed + 1e-6 >= ev[pb->byTime_[pb->nextTime_]].time)  // frame times are floats
             due.push_back(pb->byTime_[pb->nextTime_++]);
         std::sort(due.begin(), due.end());
         for (size_t index : due) {
@@ -256,7 +265,8 @@ void InputState::StepScripts() {
         }
         if (pb->nextFrame_ >= pb->byFrame_.size() && pb->nextTime_ >= pb->byTime_.size()) pb->finished_ = true;
     }
-    scripts.erase(std::remove_if(scripts.begin(), scripts.end(), [](const auto& p) { return p->finished_; }), scripts.end());
+    scripts.erase(std::remove_if(scripts.begin(), scripts.end(), [](const auto& p) { return p->finished_; }),
+                  scripts.end());
 }
 
 void InputState::RunUpdate(double now) {
@@ -272,13 +282,15 @@ void InputState::RunUpdate(double now) {
             InputActionAsset* s = a->actionMap() ? a->actionMap()->asset() : nullptr;
             if (s && std::find(assets.begin(), assets.end(), s) == assets.end()) assets.push_back(s);
         }
-        for (InputActionAsset* s : assets) RaiseActionChange(InputActionChange::BoundControlsChanged, nullptr, nullptr, s);
+        for (InputActionAsset* s : assets)
+            RaiseActionChange(InputActionChange::BoundControlsChanged, nullptr, nullptr, s);
     }
     {
         std::vector<InputAction*>& snapshot = actionScratch;
         snapshot.assign(enabledActions.begin(), enabledActions.end());
         for (InputAction* a : snapshot)
-            if (IsEnabled(a) && a->Stale() && std::find(pendingInitial.begin(), pendingInitial.end(), a) == pendingInitial.end())
+            if (IsEnabled(a) && a->Stale() &&
+                std::find(pendingInitial.begin(), pendingInitial.end(), a) == pendingInitial.end())
                 a->Evaluate(false);
     }
 
@@ -303,7 +315,6 @@ void InputState::RunUpdate(double now) {
     pendingInitial.clear();
     for (InputAction* a : pending)
         if (IsEnabled(a)) a->Evaluate(true);
-
 
     // Queued changes in order; changes queued by callbacks run in this update too.
     // Consecutive changes of one device form one event (a stick's x and y), as
@@ -367,7 +378,8 @@ InputDevice* Input::AddDevice(std::string_view layoutName, std::string name) {
         return nullptr;
     }
     auto& s = TheInput();
-    auto dev = std::make_unique<InputDevice>(s.nextDeviceId++, *layout, name.empty() ? layout->displayName : std::move(name));
+    auto dev =
+        std::make_unique<InputDevice>(s.nextDeviceId++, *layout, name.empty() ? layout->displayName : std::move(name));
     if (layout->IsBasedOn("Accelerometer")) dev->enabled_ = false;  // sensors are switched on by whoever needs them
     InputDevice* raw = dev.get();
     s.owned.push_back(std::move(dev));
@@ -453,8 +465,10 @@ std::shared_ptr<InputScriptPlayback> Input::Play(std::shared_ptr<const InputScri
     pb->script_ = std::move(script);
     const auto& ev = pb->script_->events;
     for (size_t i = 0; i < ev.size(); ++i) (ev[i].frame >= 0 ? pb->byFrame_ : pb->byTime_).push_back(i);
-    std::stable_sort(pb->byFrame_.begin(), pb->byFrame_.end(), [&ev](size_t a, size_t b) { return ev[a].frame < ev[b].frame; });
-    std::stable_sort(pb->byTime_.begin(), pb->byTime_.end(), [&ev](size_t a, size_t b) { return ev[a].time < ev[b].time; });
+    std::stable_sort(pb->byFrame_.begin(), pb->byFrame_.end(),
+                     [&ev](size_t a, size_t b) { return ev[a].frame < ev[b].frame; });
+    std::stable_sort(pb->byTime_.begin(), pb->byTime_.end(),
+                     [&ev](size_t a, size_t b) { return ev[a].time < ev[b].time; });
     TheInput().scripts.push_back(pb);
     return pb;
 }
@@ -467,25 +481,37 @@ void Input::StopAllScripts() {
 namespace {
 bool KeyIndexOk(KeyCode k) { return k != KeyCode::None && static_cast<int>(k) > 0 && k < KeyCode::Count; }
 const detail::PressState* Key(KeyCode k) { return KeyIndexOk(k) ? &TheInput().keys[static_cast<size_t>(k)] : nullptr; }
-const detail::PressState* Mouse(int b) { return b >= 0 && b < 5 ? &TheInput().mouseButtons[static_cast<size_t>(b)] : nullptr; }
+const detail::PressState* Mouse(int b) {
+    return b >= 0 && b < 5 ? &TheInput().mouseButtons[static_cast<size_t>(b)] : nullptr;
+}
 bool Down(const detail::PressState* p) { return p && p->down != 0 && p->down == TheInput().update; }
 bool Up(const detail::PressState* p) { return p && p->up != 0 && p->up == TheInput().update; }
 }  // namespace
 
-bool Input::GetKey(KeyCode key) { auto* p = Key(key); return p && p->held; }
+bool Input::GetKey(KeyCode key) {
+    auto* p = Key(key);
+    return p && p->held;
+}
 bool Input::GetKeyDown(KeyCode key) { return Down(Key(key)); }
 bool Input::GetKeyUp(KeyCode key) { return Up(Key(key)); }
 bool Input::anyKey() {
-    for (const auto& k : TheInput().keys) if (k.held) return true;
-    for (const auto& b : TheInput().mouseButtons) if (b.held) return true;
+    for (const auto& k : TheInput().keys)
+        if (k.held) return true;
+    for (const auto& b : TheInput().mouseButtons)
+        if (b.held) return true;
     return false;
 }
 bool Input::anyKeyDown() {
-    for (const auto& k : TheInput().keys) if (Down(&k)) return true;
-    for (const auto& b : TheInput().mouseButtons) if (Down(&b)) return true;
+    for (const auto& k : TheInput().keys)
+        if (Down(&k)) return true;
+    for (const auto& b : TheInput().mouseButtons)
+        if (Down(&b)) return true;
     return false;
 }
-bool Input::GetMouseButton(int button) { auto* p = Mouse(button); return p && p->held; }
+bool Input::GetMouseButton(int button) {
+    auto* p = Mouse(button);
+    return p && p->held;
+}
 bool Input::GetMouseButtonDown(int button) { return Down(Mouse(button)); }
 bool Input::GetMouseButtonUp(int button) { return Up(Mouse(button)); }
 

@@ -51,8 +51,8 @@ enum class CursorLockMode { None, Locked, Confined };
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 struct Touch {
-    int fingerId = 0;        // the touch slot (0 to 9)
-    glm::vec2 position{0};   // pixels, origin bottom-left
+    int fingerId = 0;       // the touch slot (0 to 9)
+    glm::vec2 position{0};  // pixels, origin bottom-left
     glm::vec2 deltaPosition{0};
     TouchPhase phase = TouchPhase::Stationary;
 };

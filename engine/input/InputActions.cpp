@@ -133,7 +133,7 @@ CompositeKind ParseComposite(std::string_view path, int* mode, std::string* erro
     return CompositeKind::None;
 }
 
-const char* const kProcessorNames[] = {"Scale", "ScaleVector2", "ScaleVector3", "Invert", "InvertVector2",
+const char* const kProcessorNames[] = {"Scale", "ScaleVector2", "ScaleVector3",  "Invert",          "InvertVector2",
                                        "Clamp", "AxisDeadzone", "StickDeadzone", "NormalizeVector2"};
 
 bool KnownProcessor(const std::string& n) {
@@ -261,7 +261,9 @@ struct InputAction::Resolved {
 };
 
 InputAction::InputAction(std::string name, InputActionType type, std::string expectedControlType)
-    : name_(std::move(name)), type_(type), expectedControlType_(std::move(expectedControlType)),
+    : name_(std::move(name)),
+      type_(type),
+      expectedControlType_(std::move(expectedControlType)),
       initialStateCheck_(type == InputActionType::Value) {}
 
 InputAction::~InputAction() {
@@ -371,8 +373,9 @@ void InputAction::ComputeValue(glm::vec3& value, float& magnitude, InputDevice*&
         if (b.isPartOfComposite) continue;
         if (!b.isComposite) {
             for (const auto& bc : rb.controls) {
-                const int cdims = bc.control->type == InputControlType::Vector2 ? 2
-                                  : bc.control->type == InputControlType::Vector3 ? 3 : 1;
+                const int cdims = bc.control->type == InputControlType::Vector2   ? 2
+                                  : bc.control->type == InputControlType::Vector3 ? 3
+                                                                                  : 1;
                 glm::vec3 v = ApplyProcessors(rb.processors, bc.device->Read(*bc.control), cdims);
                 offer(v, Magnitude(v, cdims), bc.device, bc.control);
             }
@@ -419,7 +422,8 @@ void InputAction::ComputeValue(glm::vec3& value, float& magnitude, InputDevice*&
             }
         }
         v = ApplyProcessors(rb.processors, v, cdims);
-        offer(v, Magnitude(v, cdims), strongest ? strongest->device : nullptr, strongest ? strongest->control : nullptr);
+        offer(v, Magnitude(v, cdims), strongest ? strongest->device : nullptr,
+              strongest ? strongest->control : nullptr);
     }
     value = ApplyProcessors(r.processors, value, r.dims);
     if (r.dims == 1) value.y = value.z = 0;
@@ -597,9 +601,15 @@ void InputAction::DisableQuietly() {
 }
 
 bool InputAction::IsPressed() const { return enabled() && pressed_ && !suppressed_; }
-bool InputAction::WasPressedThisFrame() const { return enabled() && pressedUpdate_ == TheInput().update && pressedUpdate_ != 0; }
-bool InputAction::WasReleasedThisFrame() const { return enabled() && releasedUpdate_ == TheInput().update && releasedUpdate_ != 0; }
-bool InputAction::WasPerformedThisFrame() const { return enabled() && performedUpdate_ == TheInput().update && performedUpdate_ != 0; }
+bool InputAction::WasPressedThisFrame() const {
+    return enabled() && pressedUpdate_ == TheInput().update && pressedUpdate_ != 0;
+}
+bool InputAction::WasReleasedThisFrame() const {
+    return enabled() && releasedUpdate_ == TheInput().update && releasedUpdate_ != 0;
+}
+bool InputAction::WasPerformedThisFrame() const {
+    return enabled() && performedUpdate_ == TheInput().update && performedUpdate_ != 0;
+}
 
 int InputAction::FindBindingIndex(std::string_view bindingId) const {
     for (size_t i = 0; i < bindings_.size(); ++i)
@@ -624,7 +634,9 @@ int InputAction::AddCompositeBinding(std::string composite, std::string processo
     int i = AddBinding(std::move(composite), "", std::move(processors));
     bindings_[static_cast<size_t>(i)].isComposite = true;
     int mode = 0;
-    bindings_[static_cast<size_t>(i)].name = ParseComposite(bindings_[static_cast<size_t>(i)].path, &mode) == CompositeKind::Axis1D ? "1D Axis" : "2D Vector";
+    bindings_[static_cast<size_t>(i)].name =
+        ParseComposite(bindings_[static_cast<size_t>(i)].path, &mode) == CompositeKind::Axis1D ? "1D Axis"
+                                                                                               : "2D Vector";
     return i;
 }
 
@@ -643,7 +655,9 @@ int InputAction::NextCompositePart(int index) const {
 }
 
 int InputAction::CompositeOf(int index) const {
-    if (index < 0 || index >= static_cast<int>(bindings_.size()) || !bindings_[static_cast<size_t>(index)].isPartOfComposite) return -1;
+    if (index < 0 || index >= static_cast<int>(bindings_.size()) ||
+        !bindings_[static_cast<size_t>(index)].isPartOfComposite)
+        return -1;
     for (int i = index - 1; i >= 0; --i) {
         if (bindings_[static_cast<size_t>(i)].isComposite) return i;
         if (!bindings_[static_cast<size_t>(i)].isPartOfComposite) return -1;
@@ -731,7 +745,8 @@ std::string InputAction::GetBindingDisplayString(int index, unsigned options, st
         std::vector<std::string> pieces;
         if (kind == CompositeKind::Vector2D) pieces = {get("up"), get("left"), get("down"), get("right")};
         else if (kind == CompositeKind::Axis1D) pieces = {get("negative"), get("positive")};
-        else for (const auto& p : parts) pieces.push_back(p.second);
+        else
+            for (const auto& p : parts) pieces.push_back(p.second);
         std::string text;
         for (size_t k = 0; k < pieces.size(); ++k) text += (k ? "/" : "") + pieces[k];
         return text;
@@ -818,11 +833,13 @@ InputActionAsset::~InputActionAsset() {
         for (const auto& a : m->actions_) a->DisableQuietly();
 }
 
-std::shared_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string name, std::string* error) {
+std::shared_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string name,
+                                                             std::string* error) {
     std::string why;
     const std::optional<Json> parsed = ParseJson(text, &why);
     if (!parsed || !parsed->is_object()) {
-        std::string msg = "Input actions '" + (name.empty() ? std::string("<memory>") : name) + "': the text is not a JSON object";
+        std::string msg =
+            "Input actions '" + (name.empty() ? std::string("<memory>") : name) + "': the text is not a JSON object";
         if (!parsed) msg.append(" (").append(why).append(")");
         if (error) *error = msg;
         Log::Error(msg);
@@ -984,8 +1001,10 @@ void InputActionAsset::Load(const Json& json, LoadContext& ctx) {
                         ctx.Pop();
                         continue;
                     }
-                    WarnUnknownKeys(aj, {"name", "type", "id", "expectedControlType", "processors", "interactions",
-                                         "initialStateCheck"}, ctx);
+                    WarnUnknownKeys(aj,
+                                    {"name", "type", "id", "expectedControlType", "processors", "interactions",
+                                     "initialStateCheck"},
+                                    ctx);
                     std::string aname;
                     if (!ReadString(aj, "name", aname, ctx) || aname.empty()) {
                         ctx.Push("name");
@@ -1031,8 +1050,10 @@ void InputActionAsset::Load(const Json& json, LoadContext& ctx) {
                         ctx.Pop();
                         continue;
                     }
-                    WarnUnknownKeys(bj, {"name", "id", "path", "interactions", "processors", "groups", "action",
-                                         "isComposite", "isPartOfComposite"}, ctx);
+                    WarnUnknownKeys(bj,
+                                    {"name", "id", "path", "interactions", "processors", "groups", "action",
+                                     "isComposite", "isPartOfComposite"},
+                                    ctx);
                     InputBinding b;
                     ReadString(bj, "name", b.name, ctx);
                     ReadString(bj, "id", b.id, ctx);
@@ -1077,7 +1098,9 @@ void InputActionAsset::Load(const Json& json, LoadContext& ctx) {
                     }
                     CheckListKey(b.processors, false, ctx, "processors");
                     CheckListKey(b.interactions, true, ctx, "interactions");
-                    if (b.id.empty()) b.id = MakeId(map.name() + "/" + a->name() + "#" + std::to_string(a->bindings_.size()) + b.path + b.name);
+                    if (b.id.empty())
+                        b.id = MakeId(map.name() + "/" + a->name() + "#" + std::to_string(a->bindings_.size()) +
+                                      b.path + b.name);
                     checkId(b.id);
                     b.action = a->name();
                     a->bindings_.push_back(std::move(b));
@@ -1138,7 +1161,8 @@ Json InputActionAsset::ToJson() const {
             OJ aj;
             aj["name"] = a->name();
             const auto type = static_cast<size_t>(a->type());
-            aj["type"] = type < EnumNames<InputActionType>::names.size() ? EnumNames<InputActionType>::names[type] : "Value";
+            aj["type"] =
+                type < EnumNames<InputActionType>::names.size() ? EnumNames<InputActionType>::names[type] : "Value";
             aj["id"] = a->id();
             aj["expectedControlType"] = a->expectedControlType();
             aj["processors"] = a->processors();
@@ -1199,7 +1223,8 @@ std::string InputActionAsset::SaveBindingOverridesAsJson() const {
 }
 
 bool InputActionAsset::LoadBindingOverridesFromJson(std::string_view text, bool removeExisting) {
-    const std::string who = "Input binding overrides for '" + (assetName.empty() ? std::string("<unnamed>") : assetName) + "'";
+    const std::string who =
+        "Input binding overrides for '" + (assetName.empty() ? std::string("<unnamed>") : assetName) + "'";
     auto fail = [&](const std::string& what) {
         Log::Error(who + ": " + what + "; nothing was changed");
         return false;
@@ -1230,7 +1255,8 @@ bool InputActionAsset::LoadBindingOverridesFromJson(std::string_view text, bool 
         for (const char* key : {"action", "id", "path", "interactions", "processors"}) {
             auto it = e.find(key);
             if (it == e.end() || it->is_null()) continue;
-            if (!it->is_string()) return fail(where + ": key '" + key + "': expected a string, got " + DescribeJson(*it));
+            if (!it->is_string())
+                return fail(where + ": key '" + key + "': expected a string, got " + DescribeJson(*it));
         }
         en.id = text("id");
         en.action = text("action");
@@ -1239,7 +1265,8 @@ bool InputActionAsset::LoadBindingOverridesFromJson(std::string_view text, bool 
         const std::string inter = text("interactions");
         const std::string proc = text("processors");
         std::string err;
-        if (!path.empty() && !InputControlPath::Parse(path) && ParseComposite(path, nullptr, &err) == CompositeKind::None)
+        if (!path.empty() && !InputControlPath::Parse(path) &&
+            ParseComposite(path, nullptr, &err) == CompositeKind::None)
             return fail(where + ": key 'path': '" + path + "' is not a control path");
         if (!inter.empty() && !CheckInteractions(inter, &err)) return fail(where + ": key 'interactions': " + err);
         if (!proc.empty() && !CheckProcessors(proc, &err)) return fail(where + ": key 'processors': " + err);

@@ -64,13 +64,13 @@ struct EnumNames<InputActionType> {
 
 // One binding of an action: a control path, or a composite followed by its parts.
 struct InputBinding {
-    std::string id;            // stable text id (saved with overrides)
-    std::string name;          // composite: its name; part: "up", "negative", ...
-    std::string path;          // "<Keyboard>/w", or "2DVector(mode=Analog)" for a composite
+    std::string id;    // stable text id (saved with overrides)
+    std::string name;  // composite: its name; part: "up", "negative", ...
+    std::string path;  // "<Keyboard>/w", or "2DVector(mode=Analog)" for a composite
     std::string interactions;
     std::string processors;
-    std::string groups;        // control schemes, ';'-separated
-    std::string action;        // the action's name
+    std::string groups;  // control schemes, ';'-separated
+    std::string action;  // the action's name
     bool isComposite = false;
     bool isPartOfComposite = false;
     std::optional<std::string> overridePath;
@@ -78,7 +78,9 @@ struct InputBinding {
     std::optional<std::string> overrideProcessors;
 
     const std::string& effectivePath() const { return overridePath ? *overridePath : path; }
-    const std::string& effectiveInteractions() const { return overrideInteractions ? *overrideInteractions : interactions; }
+    const std::string& effectiveInteractions() const {
+        return overrideInteractions ? *overrideInteractions : interactions;
+    }
     const std::string& effectiveProcessors() const { return overrideProcessors ? *overrideProcessors : processors; }
     bool hasOverrides() const { return overridePath || overrideInteractions || overrideProcessors; }
 };
@@ -94,13 +96,14 @@ struct InputBindingOverride {
 struct InputActionCallbackContext {
     InputAction* action = nullptr;
     InputActionPhase phase = InputActionPhase::Waiting;
-    double time = 0;                 // unscaled seconds of the input update
-    InputDevice* device = nullptr;   // the device of the control that drove the action (may be null)
-    std::string control;             // that control as "<DeviceLayout>/path" (empty when none)
+    double time = 0;                // unscaled seconds of the input update
+    InputDevice* device = nullptr;  // the device of the control that drove the action (may be null)
+    std::string control;            // that control as "<DeviceLayout>/path" (empty when none)
     glm::vec3 value{0.0f};
     int dimensions = 1;
 
-    template <class T> T ReadValue() const;
+    template <class T>
+    T ReadValue() const;
     bool started() const { return phase == InputActionPhase::Started; }
     bool performed() const { return phase == InputActionPhase::Performed; }
     bool canceled() const { return phase == InputActionPhase::Canceled; }
@@ -128,8 +131,7 @@ bool ParseNamedList(std::string_view text, std::vector<ParsedProcessor>& out, st
 
 class InputAction {
 public:
-    InputAction(std::string name, InputActionType type = InputActionType::Value,
-                std::string expectedControlType = "");
+    InputAction(std::string name, InputActionType type = InputActionType::Value, std::string expectedControlType = "");
     ~InputAction();
     InputAction(const InputAction&) = delete;
     InputAction& operator=(const InputAction&) = delete;
@@ -155,7 +157,8 @@ public:
     // ---- values ----
     // The current value (float, glm::vec2, glm::vec3 or bool); zero while the
     // action is disabled or not in progress (a pass-through action keeps its last value).
-    template <class T> T ReadValue() const;
+    template <class T>
+    T ReadValue() const;
     // Button state at the press point.
     bool IsPressed() const;
     // Went over / under the press point in this frame's input update.
@@ -199,8 +202,7 @@ public:
     // bound device (the path's own layout when no device is bound) and the
     // device-relative control path (empty for composites).
     std::string GetBindingDisplayString(int bindingIndex, unsigned options = DisplayDefault,
-                                        std::string* deviceLayout = nullptr,
-                                        std::string* controlPath = nullptr) const;
+                                        std::string* deviceLayout = nullptr, std::string* controlPath = nullptr) const;
     // Every top-level binding's text, joined by " | ".
     std::string GetBindingDisplayString(unsigned options = DisplayDefault) const;
 
@@ -244,8 +246,8 @@ private:
     InputActionPhase phase_ = InputActionPhase::Disabled;
     glm::vec3 value_{0.0f};
     float magnitude_ = 0;
-    bool pressed_ = false;           // over the press point
-    bool suppressed_ = false;        // held when enabled without an initial check: wait for release
+    bool pressed_ = false;     // over the press point
+    bool suppressed_ = false;  // held when enabled without an initial check: wait for release
     uint64_t pressedUpdate_ = 0, releasedUpdate_ = 0, performedUpdate_ = 0;
     InputDevice* activeDevice_ = nullptr;
     std::string activeControl_;
@@ -350,7 +352,9 @@ T ConvertInputValue(glm::vec3 v, int dims) {
 }  // namespace detail
 
 template <class T>
-T InputActionCallbackContext::ReadValue() const { return detail::ConvertInputValue<T>(value, dimensions); }
+T InputActionCallbackContext::ReadValue() const {
+    return detail::ConvertInputValue<T>(value, dimensions);
+}
 
 template <class T>
 T InputAction::ReadValue() const {

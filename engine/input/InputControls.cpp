@@ -25,7 +25,9 @@ class LayoutBuilder {
 public:
     explicit LayoutBuilder(InputLayout& l) : l_(l) {}
 
-    int Button(std::string path, std::string display) { return Leaf(std::move(path), std::move(display), InputControlType::Button); }
+    int Button(std::string path, std::string display) {
+        return Leaf(std::move(path), std::move(display), InputControlType::Button);
+    }
     int Axis(std::string path, std::string display, bool noisy = false, bool delta = false) {
         int s = Leaf(std::move(path), std::move(display), InputControlType::Axis);
         l_.controls.back().noisy = noisy;

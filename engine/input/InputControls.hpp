@@ -30,44 +30,90 @@ namespace rw {
 
 // Keyboard keys by physical position (US layout names).
 // X(enumerator, control name, display name)
-#define RW_INPUT_KEYS(KEY)                                                                   \
-    KEY(A, "a", "A") KEY(B, "b", "B") KEY(C, "c", "C") KEY(D, "d", "D") KEY(E, "e", "E")             \
-    KEY(F, "f", "F") KEY(G, "g", "G") KEY(H, "h", "H") KEY(I, "i", "I") KEY(J, "j", "J")             \
-    KEY(K, "k", "K") KEY(L, "l", "L") KEY(M, "m", "M") KEY(N, "n", "N") KEY(O, "o", "O")             \
-    KEY(P, "p", "P") KEY(Q, "q", "Q") KEY(R, "r", "R") KEY(S, "s", "S") KEY(T, "t", "T")             \
-    KEY(U, "u", "U") KEY(V, "v", "V") KEY(W, "w", "W") KEY(X, "x", "X") KEY(Y, "y", "Y")             \
-    KEY(Z, "z", "Z")                                                                          \
-    KEY(Digit0, "0", "0") KEY(Digit1, "1", "1") KEY(Digit2, "2", "2") KEY(Digit3, "3", "3")        \
-    KEY(Digit4, "4", "4") KEY(Digit5, "5", "5") KEY(Digit6, "6", "6") KEY(Digit7, "7", "7")        \
-    KEY(Digit8, "8", "8") KEY(Digit9, "9", "9")                                                 \
-    KEY(Space, "space", "Space") KEY(Enter, "enter", "Enter") KEY(Escape, "escape", "Escape")     \
-    KEY(Tab, "tab", "Tab") KEY(Backspace, "backspace", "Backspace")                             \
-    KEY(Backquote, "backquote", "`") KEY(Minus, "minus", "-") KEY(Equals, "equals", "=")          \
-    KEY(LeftBracket, "leftBracket", "[") KEY(RightBracket, "rightBracket", "]")                 \
-    KEY(Backslash, "backslash", "\\") KEY(Semicolon, "semicolon", ";") KEY(Quote, "quote", "'")   \
-    KEY(Comma, "comma", ",") KEY(Period, "period", ".") KEY(Slash, "slash", "/")                  \
-    KEY(LeftShift, "leftShift", "Left Shift") KEY(RightShift, "rightShift", "Right Shift")      \
-    KEY(LeftCtrl, "leftCtrl", "Left Control") KEY(RightCtrl, "rightCtrl", "Right Control")      \
-    KEY(LeftAlt, "leftAlt", "Left Alt") KEY(RightAlt, "rightAlt", "Right Alt")                  \
-    KEY(LeftMeta, "leftMeta", "Left System") KEY(RightMeta, "rightMeta", "Right System")        \
-    KEY(ContextMenu, "contextMenu", "Context Menu") KEY(CapsLock, "capsLock", "Caps Lock")      \
-    KEY(UpArrow, "upArrow", "Up Arrow") KEY(DownArrow, "downArrow", "Down Arrow")               \
-    KEY(LeftArrow, "leftArrow", "Left Arrow") KEY(RightArrow, "rightArrow", "Right Arrow")      \
-    KEY(Insert, "insert", "Insert") KEY(Delete, "delete", "Delete") KEY(Home, "home", "Home")     \
-    KEY(End, "end", "End") KEY(PageUp, "pageUp", "Page Up") KEY(PageDown, "pageDown", "Page Down") \
-    KEY(PrintScreen, "printScreen", "Print Screen") KEY(ScrollLock, "scrollLock", "Scroll Lock") \
-    KEY(Pause, "pause", "Pause") KEY(NumLock, "numLock", "Num Lock")                            \
-    KEY(Numpad0, "numpad0", "Numpad 0") KEY(Numpad1, "numpad1", "Numpad 1")                     \
-    KEY(Numpad2, "numpad2", "Numpad 2") KEY(Numpad3, "numpad3", "Numpad 3")                     \
-    KEY(Numpad4, "numpad4", "Numpad 4") KEY(Numpad5, "numpad5", "Numpad 5")                     \
-    KEY(Numpad6, "numpad6", "Numpad 6") KEY(Numpad7, "numpad7", "Numpad 7")                     \
-    KEY(Numpad8, "numpad8", "Numpad 8") KEY(Numpad9, "numpad9", "Numpad 9")                     \
-    KEY(NumpadEnter, "numpadEnter", "Numpad Enter") KEY(NumpadPlus, "numpadPlus", "Numpad +")   \
-    KEY(NumpadMinus, "numpadMinus", "Numpad -") KEY(NumpadMultiply, "numpadMultiply", "Numpad *") \
-    KEY(NumpadDivide, "numpadDivide", "Numpad /") KEY(NumpadPeriod, "numpadPeriod", "Numpad .") \
-    KEY(F1, "f1", "F1") KEY(F2, "f2", "F2") KEY(F3, "f3", "F3") KEY(F4, "f4", "F4")                \
-    KEY(F5, "f5", "F5") KEY(F6, "f6", "F6") KEY(F7, "f7", "F7") KEY(F8, "f8", "F8")                \
-    KEY(F9, "f9", "F9") KEY(F10, "f10", "F10") KEY(F11, "f11", "F11") KEY(F12, "f12", "F12")
+#define RW_INPUT_KEYS(KEY)                                                                                                \
+    KEY(A, "a", "A")                                                                                                      \
+    KEY(B, "b", "B") KEY(C, "c", "C") KEY(D, "d", "D") KEY(E, "e", "E") KEY(F, "f", "F") KEY(G, "g", "G") KEY(            \
+        H, "h", "H") KEY(I, "i", "I") KEY(J, "j", "J") KEY(K, "k", "K") KEY(L, "l", "L") KEY(M, "m", "M")                 \
+        KEY(N, "n", "N") KEY(O, "o", "O") KEY(P, "p", "P") KEY(Q, "q", "Q") KEY(R, "r", "R") KEY(S, "s", "S") KEY(        \
+            T, "t", "T") KEY(U, "u", "U") KEY(V, "v", "V") KEY(W, "w", "W") KEY(X, "x", "X") KEY(Y, "y", "Y")             \
+            KEY(Z, "z", "Z") KEY(Digit0, "0", "0") KEY(Digit1, "1", "1") KEY(Digit2, "2", "2") KEY(                       \
+                Digit3,                                                                                                   \
+                "3", "3") KEY(Digit4, "4", "4")                                                                           \
+                KEY(Digit5, "5", "5") KEY(Digit6, "6", "6") KEY(Digit7, "7", "7") KEY(Digit8, "8", "8") KEY(              \
+                    Digit9,                                                                                               \
+                    "9", "9") KEY(Space, "space",                                                                         \
+                                  "Space") KEY(Enter, "enter",                                                            \
+                                               "Enter") KEY(Escape, "escape", "Escape")                                   \
+                    KEY(Tab, "tab", "Tab") KEY(Backspace, "backspace", "Backspace") KEY(Backquote, "backquote", "`") KEY( \
+                        Minus, "minus",                                                                                   \
+                        "-") KEY(Equals, "equals",                                                                        \
+                                 "=") KEY(LeftBracket, "leftBracket",                                                     \
+                                          "[") KEY(RightBracket, "rightBracket",                                          \
+                                                   "]") KEY(Backslash, "backslash", "\\")                                 \
+                        KEY(Semicolon, "semicolon", ";") KEY(Quote, "quote", "'") KEY(Comma, "comma", ",") KEY(           \
+                            Period,                                                                                       \
+                            "period",                                                                                     \
+                            ".") KEY(Slash, "slash",                                                                      \
+                                     "/") KEY(LeftShift, "leftShift",                                                     \
+                                              "Left Shift") KEY(RightShift, "rightShift", "Right Shift")                  \
+                            KEY(LeftCtrl, "leftCtrl", "Left Control") KEY(                                                \
+                                RightCtrl, "rightCtrl",                                                                   \
+                                "Right Control") KEY(LeftAlt, "leftAlt", "Left Alt")                                      \
+                                KEY(RightAlt, "rightAlt", "Right Alt") KEY(LeftMeta, "leftMeta", "Left System") KEY(      \
+                                    RightMeta, "rightMeta",                                                               \
+                                    "Right System") KEY(ContextMenu, "contextMenu", "Context Menu")                       \
+                                    KEY(CapsLock, "capsLock", "Caps Lock") KEY(UpArrow, "upArrow", "Up Arrow") KEY(       \
+                                        DownArrow, "downArrow",                                                           \
+                                        "Down Arrow") KEY(LeftArrow, "leftArrow",                                         \
+                                                          "Left Arrow") KEY(RightArrow, "rightArrow", "Right Arrow")      \
+                                        KEY(Insert, "insert",                                                             \
+                                            "Insert") KEY(Delete, "delete", "Delete")                                     \
+                                            KEY(Home, "home", "Home") KEY(End, "end", "End") KEY(                         \
+                                                PageUp,                                                                   \
+                                                "pageUp", "Page Up") KEY(PageDown, "pageDown",                            \
+                                                                         "Page Down") KEY(PrintScreen, "printScreen",     \
+                                                                                          "Print Screen")                 \
+                                                KEY(ScrollLock, "scrollLock", "Scroll Lock") KEY(                         \
+                                                    Pause, "pause",                                                       \
+                                                    "Pause") KEY(NumLock, "numLock",                                      \
+                                                                 "Num Lock") KEY(Numpad0, "numpad0", "Numpad 0")          \
+                                                    KEY(Numpad1, "numpad1",                                               \
+                                                        "Numpad 1") KEY(Numpad2, "numpad2", "Numpad 2")                   \
+                                                        KEY(Numpad3, "numpad3",                                           \
+                                                            "Numpad 3") KEY(Numpad4, "numpad4", "Numpad 4")               \
+                                                            KEY(Numpad5, "numpad5",                                       \
+                                                                "Numpad 5") KEY(Numpad6, "numpad6", "Numpad 6")           \
+                                                                KEY(Numpad7, "numpad7", "Numpad 7") KEY(                  \
+                                                                    Numpad8, "numpad8",                                   \
+                                                                    "Numpad 8") KEY(Numpad9, "numpad9", "Numpad 9")       \
+                                                                    KEY(NumpadEnter, "numpadEnter", "Numpad Enter") KEY(  \
+                                                                        NumpadPlus,                                       \
+                                                                        "numpadPlus", "Numpad +") KEY(NumpadMinus,        \
+                                                                                                      "numpadMinus",      \
+                                                                                                      "Numpad -")         \
+                                                                        KEY(NumpadMultiply, "numpadMultiply",             \
+                                                                            "Numpad *")                                   \
+                                                                            KEY(NumpadDivide, "numpadDivide",             \
+                                                                                "Numpad /")                               \
+                                                                                KEY(NumpadPeriod, "numpadPeriod",         \
+                                                                                    "Numpad .") KEY(F1, "f1", "F1")       \
+                                                                                    KEY(F2, "f2",                         \
+                                                                                        "F2") KEY(F3, "f3", "F3")         \
+                                                                                        KEY(F4, "f4",                     \
+                                                                                            "F4") KEY(F5, "f5", "F5")     \
+                                                                                            KEY(F6, "f6",                 \
+                                                                                                "F6") KEY(F7, "f7", "F7") \
+                                                                                                KEY(F8, "f8", "F8") KEY(  \
+                                                                                                    F9,                   \
+                                                                                                    "f9", "F9")           \
+                                                                                                    KEY(F10, "f10",       \
+                                                                                                        "F10")            \
+                                                                                                        KEY(F11,          \
+                                                                                                            "f11",        \
+                                                                                                            "F11")        \
+                                                                                                            KEY(F12,      \
+                                                                                                                "f12",    \
+                                                                                                                "F12")
 
 // A keyboard key for key polling; None switches a key setting off.
 enum class KeyCode : int {
@@ -75,16 +121,15 @@ enum class KeyCode : int {
 #define RW_KEY_ENUM(e, n, d) e,
     RW_INPUT_KEYS(RW_KEY_ENUM)
 #undef RW_KEY_ENUM
-    Count
+        Count
 };
 
 template <>
 struct EnumNames<KeyCode> {
     static constexpr bool defined = true;
-    static constexpr std::array names{
-        "None",
+    static constexpr std::array names{"None",
 #define RW_KEY_NAME(e, n, d) #e,
-        RW_INPUT_KEYS(RW_KEY_NAME)
+                                      RW_INPUT_KEYS(RW_KEY_NAME)
 #undef RW_KEY_NAME
     };
 };
@@ -106,16 +151,16 @@ std::string_view ControlTypeName(InputControlType t);
 
 // One control of a layout.
 struct InputControlDesc {
-    std::string path;          // "leftStick/x", relative to the device
-    std::string displayName;   // "Left Stick X"
+    std::string path;         // "leftStick/x", relative to the device
+    std::string displayName;  // "Left Stick X"
     InputControlType type = InputControlType::Button;
-    int slot = -1;             // Button / Axis with state of their own: index into the device state
-    int sourceSlot = -1;       // direction buttons: the axis they read
-    float sourceSign = 1.0f;   //   and which side of it
-    std::array<int, 3> axes{-1, -1, -1};  // Vector2 / Vector3: the slots of x, y (, z)
+    int slot = -1;                            // Button / Axis with state of their own: index into the device state
+    int sourceSlot = -1;                      // direction buttons: the axis they read
+    float sourceSign = 1.0f;                  //   and which side of it
+    std::array<int, 3> axes{-1, -1, -1};      // Vector2 / Vector3: the slots of x, y (, z)
     std::array<int, 4> dpad{-1, -1, -1, -1};  // a d-pad vector: slots of up, down, left, right
-    bool noisy = false;        // changes without the player meaning it (positions, sensors)
-    bool delta = false;        // accumulates during a frame and returns to 0 at the next one
+    bool noisy = false;                       // changes without the player meaning it (positions, sensors)
+    bool delta = false;                       // accumulates during a frame and returns to 0 at the next one
 };
 
 class InputLayout {
@@ -158,7 +203,7 @@ struct InputControlPath {
 // Options of binding display strings.
 enum DisplayStringOptions : unsigned {
     DisplayDefault = 0,
-    DisplayDontOmitDevice = 1,        // "W [Keyboard]"
+    DisplayDontOmitDevice = 1,          // "W [Keyboard]"
     DisplayIgnoreBindingOverrides = 2,  // show the authored path, not the override
     DisplayDontIncludeInteractions = 4,
 };

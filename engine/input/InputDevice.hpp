@@ -19,7 +19,9 @@
 namespace rw {
 
 class Input;
-namespace detail { struct InputState; }
+namespace detail {
+struct InputState;
+}
 
 class InputDevice {
 public:

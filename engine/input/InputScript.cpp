@@ -62,31 +62,38 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         if (hasTime) {
             const auto& t = e["time"];
             if (!t.is_number() || !(t.get<double>() >= 0 && t.get<double>() <= kMaxScriptSeconds))
-                return fail(where + ": key 'time': expected seconds from 0 to " + std::to_string(static_cast<int>(kMaxScriptSeconds)) +
-                            ", got " + DescribeJson(t));
+                return fail(where + ": key 'time': expected seconds from 0 to " +
+                            std::to_string(static_cast<int>(kMaxScriptSeconds)) + ", got " + DescribeJson(t));
             ev.time = t.get<double>();
         } else {
             const auto& f = e["frame"];
-            if (!f.is_number_integer() || (f.is_number_unsigned() ? f.get<uint64_t>() > kMaxScriptFrames : f.get<int64_t>() < 0 ||
-                                                                   f.get<int64_t>() > static_cast<int64_t>(kMaxScriptFrames)))
-                return fail(where + ": key 'frame': expected a frame number from 0 to " + std::to_string(kMaxScriptFrames) +
-                            ", got " + DescribeJson(f));
+            if (!f.is_number_integer() ||
+                (f.is_number_unsigned()
+                     ? f.get<uint64_t>() > kMaxScriptFrames
+                     : f.get<int64_t>() < 0 || f.get<int64_t>() > static_cast<int64_t>(kMaxScriptFrames)))
+                return fail(where + ": key 'frame': expected a frame number from 0 to " +
+                            std::to_string(kMaxScriptFrames) + ", got " + DescribeJson(f));
             ev.frame = f.get<int64_t>();
         }
-        if (!e.contains("control") || !e["control"].is_string()) return fail(where + ": key 'control': expected a control path such as \"<Keyboard>/w\"");
+        if (!e.contains("control") || !e["control"].is_string())
+            return fail(where + ": key 'control': expected a control path such as \"<Keyboard>/w\"");
         ev.control = e["control"].get<std::string>();
         auto path = InputControlPath::Parse(ev.control);
-        if (!path) return fail(where + ": key 'control': '" + ev.control + "' is not a control path (<Layout>/control)");
+        if (!path)
+            return fail(where + ": key 'control': '" + ev.control + "' is not a control path (<Layout>/control)");
         const InputLayout* layout = InputLayouts::Find(path->layout);
         if (!layout) return fail(where + ": key 'control': unknown device layout '" + path->layout + "'");
         const InputControlDesc* c = layout->FindControl(path->control);
-        if (!c) return fail(where + ": key 'control': layout '" + layout->name + "' has no control '" + path->control + "'");
+        if (!c)
+            return fail(where + ": key 'control': layout '" + layout->name + "' has no control '" + path->control +
+                        "'");
         if (!e.contains("value") || !e["value"].is_number() || !(std::abs(e["value"].get<double>()) <= 1e6))
             return fail(where + ": key 'value': expected a number from -1000000 to 1000000");
         ev.value = e["value"].get<float>();
         if (e.contains("device")) {
             const auto& d = e["device"];
-            if (!d.is_number_integer() || (d.is_number_unsigned() ? d.get<uint64_t>() > 15 : d.get<int64_t>() < 0 || d.get<int64_t>() > 15))
+            if (!d.is_number_integer() ||
+                (d.is_number_unsigned() ? d.get<uint64_t>() > 15 : d.get<int64_t>() < 0 || d.get<int64_t>() > 15))
                 return fail(where + ": key 'device': expected a device index from 0 to 15");
             ev.device = static_cast<int>(d.get<int64_t>());
         }

@@ -37,10 +37,10 @@ struct TouchSlot {
 
 struct InputState {
     std::vector<std::unique_ptr<InputDevice>> owned;
-    std::vector<InputDevice*> devices;              // present devices, in order of addition
+    std::vector<InputDevice*> devices;                  // present devices, in order of addition
     std::vector<std::unique_ptr<InputDevice>> removed;  // kept until the next update ends
     int nextDeviceId = 1;
-    uint64_t devicesVersion = 1;                    // bumps when the set of usable devices changes
+    uint64_t devicesVersion = 1;  // bumps when the set of usable devices changes
 
     std::deque<ControlChange> queue;
     std::vector<InputAction*> enabledActions;

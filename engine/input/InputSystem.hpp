@@ -57,18 +57,18 @@ private:
     // Devices are kept by id: tests may remove every device behind our back.
     int keyboardId_ = 0, mouseId_ = 0, touchscreenId_ = 0;
     struct Controller {
-        void* handle = nullptr;          // SDL_GameController*
+        void* handle = nullptr;  // SDL_GameController*
         int pad = 0;
         int accelerometer = 0;
     };
-    std::map<int, Controller> controllers_;   // by SDL joystick instance id
+    std::map<int, Controller> controllers_;  // by SDL joystick instance id
     struct Sensor {
-        void* handle = nullptr;          // SDL_Sensor*
+        void* handle = nullptr;  // SDL_Sensor*
         int device = 0;
     };
-    std::map<int, Sensor> sensors_;           // by SDL sensor instance id
-    std::map<long long, int> fingers_;        // SDL finger id -> touch slot
-    int primaryFinger_ = -1;                  // touch slot of the primary touch
+    std::map<int, Sensor> sensors_;     // by SDL sensor instance id
+    std::map<long long, int> fingers_;  // SDL finger id -> touch slot
+    int primaryFinger_ = -1;            // touch slot of the primary touch
 };
 
 }  // namespace rw

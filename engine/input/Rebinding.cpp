@@ -62,7 +62,8 @@ RebindingOperation& RebindingOperation::Start() {
     if (started_ && !completed_ && !canceled_) return *this;
     InputAction* a = action();
     const int count = a ? static_cast<int>(a->bindings().size()) : 0;
-    if (!a || bindingIndex_ < 0 || bindingIndex_ >= count || a->bindings()[static_cast<size_t>(bindingIndex_)].isComposite) {
+    if (!a || bindingIndex_ < 0 || bindingIndex_ >= count ||
+        a->bindings()[static_cast<size_t>(bindingIndex_)].isComposite) {
         Log::Error("Input: cannot rebind binding " + std::to_string(bindingIndex_) + " of '" +
                    (a ? a->FullName() : std::string("<gone>")) + "' (rebind the parts of a composite one by one)");
         started_ = true;
@@ -91,12 +92,14 @@ void RebindingOperation::Dispose() {
     onCancel_ = nullptr;
 }
 
-bool RebindingOperation::Matches(const std::string& pattern, const InputDevice& device, const std::string& controlPath) const {
+bool RebindingOperation::Matches(const std::string& pattern, const InputDevice& device,
+                                 const std::string& controlPath) const {
     auto p = InputControlPath::Parse(pattern);
     if (!p || !device.IsA(p->layout)) return false;
     // A pattern names the control or one of its parents ("<Mouse>/delta" covers "delta/x").
     const std::string want = ToLowerAscii(p->control), have = ToLowerAscii(controlPath);
-    return have == want || (have.size() > want.size() && have.compare(0, want.size(), want) == 0 && have[want.size()] == '/');
+    return have == want ||
+           (have.size() > want.size() && have.compare(0, want.size(), want) == 0 && have[want.size()] == '/');
 }
 
 void RebindingOperation::OnControlChanged(InputDevice& device, int slot, float before, float after) {
@@ -114,7 +117,8 @@ void RebindingOperation::OnControlChanged(InputDevice& device, int slot, float b
     if (!leaf) return;
 
     // The cancel control going down cancels.
-    if (!cancelPath_.empty() && Matches(cancelPath_, device, leaf->path) && after >= kActuation && before < kActuation) {
+    if (!cancelPath_.empty() && Matches(cancelPath_, device, leaf->path) && after >= kActuation &&
+        before < kActuation) {
         Cancel();
         return;
     }

@@ -26,7 +26,9 @@ namespace rw {
 class InputAction;
 class InputDevice;
 struct InputControlDesc;
-namespace detail { struct InputState; }
+namespace detail {
+struct InputState;
+}
 
 class RebindingOperation : public std::enable_shared_from_this<RebindingOperation> {
 public:

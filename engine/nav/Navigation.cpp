@@ -69,7 +69,10 @@ unsigned int NextPow2(unsigned int v) {
 
 unsigned int Log2(unsigned int v) {
     unsigned int r = 0;
-    while (v > 1) { v >>= 1; ++r; }
+    while (v > 1) {
+        v >>= 1;
+        ++r;
+    }
     return r;
 }
 
@@ -130,8 +133,8 @@ unsigned char* BuildTile(const NavGeometry& g, const TileInput& in, const NavBui
         if (len < 1e-12f) continue;
         n /= len;
         // A face whose normal (b - a) x (c - a) looks up is ground; one that looks down is not.
-        const unsigned char area = n.y >= walkCos || -n.y >= walkCos ? (n.y > 0 ? RC_WALKABLE_AREA : RC_NULL_AREA)
-                                                                      : RC_NULL_AREA;
+        const unsigned char area =
+            n.y >= walkCos || -n.y >= walkCos ? (n.y > 0 ? RC_WALKABLE_AREA : RC_NULL_AREA) : RC_NULL_AREA;
         float v[9] = {a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z};
         rcRasterizeTriangles(&ctx, v, &area, 1, *t.hf, cfg.walkableClimb);
         any = true;
@@ -141,16 +144,20 @@ unsigned char* BuildTile(const NavGeometry& g, const TileInput& in, const NavBui
         const NavGeometry::Solid& sd = g.solids[static_cast<size_t>(si)];
         float minx = sd.footprint[0].x, maxx = minx, minz = sd.footprint[0].y, maxz = minz;
         for (const glm::vec2& p : sd.footprint) {
-            minx = std::min(minx, p.x); maxx = std::max(maxx, p.x);
-            minz = std::min(minz, p.y); maxz = std::max(maxz, p.y);
+            minx = std::min(minx, p.x);
+            maxx = std::max(maxx, p.x);
+            minz = std::min(minz, p.y);
+            maxz = std::max(maxz, p.y);
         }
         if (maxx < cfg.bmin[0] || minx > cfg.bmax[0] || maxz < cfg.bmin[2] || minz > cfg.bmax[2]) continue;
         const int x0 = std::max(0, static_cast<int>(std::floor((minx - cfg.bmin[0]) / cfg.cs)));
         const int x1 = std::min(cfg.width - 1, static_cast<int>(std::floor((maxx - cfg.bmin[0]) / cfg.cs)));
         const int z0 = std::max(0, static_cast<int>(std::floor((minz - cfg.bmin[2]) / cfg.cs)));
         const int z1 = std::min(cfg.height - 1, static_cast<int>(std::floor((maxz - cfg.bmin[2]) / cfg.cs)));
-        const int smin = std::clamp(static_cast<int>(std::floor((sd.bottom - cfg.bmin[1]) / cfg.ch)), 0, RC_SPAN_MAX_HEIGHT - 1);
-        const int smax = std::clamp(static_cast<int>(std::ceil((sd.top - cfg.bmin[1]) / cfg.ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
+        const int smin =
+            std::clamp(static_cast<int>(std::floor((sd.bottom - cfg.bmin[1]) / cfg.ch)), 0, RC_SPAN_MAX_HEIGHT - 1);
+        const int smax =
+            std::clamp(static_cast<int>(std::ceil((sd.top - cfg.bmin[1]) / cfg.ch)), smin + 1, RC_SPAN_MAX_HEIGHT);
         for (int z = z0; z <= z1; ++z)
             for (int x = x0; x <= x1; ++x) {
                 const float cx = cfg.bmin[0] + (x + 0.5f) * cfg.cs, cz = cfg.bmin[2] + (z + 0.5f) * cfg.cs;
@@ -167,7 +174,8 @@ unsigned char* BuildTile(const NavGeometry& g, const TileInput& in, const NavBui
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *t.hf);
 
     t.chf = rcAllocCompactHeightfield();
-    if (!t.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *t.hf, *t.chf)) return nullptr;
+    if (!t.chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *t.hf, *t.chf))
+        return nullptr;
     rcFreeHeightField(t.hf);
     t.hf = nullptr;
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *t.chf)) return nullptr;
@@ -179,7 +187,8 @@ unsigned char* BuildTile(const NavGeometry& g, const TileInput& in, const NavBui
     t.pmesh = rcAllocPolyMesh();
     if (!t.pmesh || !rcBuildPolyMesh(&ctx, *t.cset, cfg.maxVertsPerPoly, *t.pmesh)) return nullptr;
     t.dmesh = rcAllocPolyMeshDetail();
-    if (!t.dmesh || !rcBuildPolyMeshDetail(&ctx, *t.pmesh, *t.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *t.dmesh))
+    if (!t.dmesh ||
+        !rcBuildPolyMeshDetail(&ctx, *t.pmesh, *t.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *t.dmesh))
         return nullptr;
     if (t.pmesh->npolys == 0) return nullptr;
     for (int i = 0; i < t.pmesh->npolys; ++i)
@@ -229,7 +238,11 @@ void NavGeometry::AddSolid(const std::array<glm::vec2, 4>& footprint, float bott
 }
 
 void NavGeometry::Grow(const glm::vec3& p) {
-    if (!bounded) { min = p; max = p; bounded = true; }
+    if (!bounded) {
+        min = p;
+        max = p;
+        bounded = true;
+    }
     min = glm::min(min, p);
     max = glm::max(max, p);
 }
@@ -371,7 +384,10 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& setting
     stats_.triangles = static_cast<int>(geometry.triangles.size() / 3);
     stats_.solids = static_cast<int>(geometry.solids.size());
     // Tiles are independent: built on worker threads, added in grid order (the same mesh every time).
-    struct Built { unsigned char* data = nullptr; int size = 0, polys = 0; };
+    struct Built {
+        unsigned char* data = nullptr;
+        int size = 0, polys = 0;
+    };
     const int tileCount = tilesX * tilesZ;
     std::vector<Built> built(static_cast<size_t>(tileCount));
     // Each tile reads only the input that touches it: one pass sorts triangles and
@@ -380,10 +396,14 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& setting
     {
         const float border = (std::ceil(s.agentRadius / s.cellSize) + 3.0f) * s.cellSize + s.cellSize;
         auto bucket = [&](float minx, float maxx, float minz, float maxz, auto&& add) {
-            const int x0 = std::clamp(static_cast<int>(std::floor((minx - border - origin.x) / tileWorld)), 0, tilesX - 1);
-            const int x1 = std::clamp(static_cast<int>(std::floor((maxx + border - origin.x) / tileWorld)), 0, tilesX - 1);
-            const int z0 = std::clamp(static_cast<int>(std::floor((minz - border - origin.z) / tileWorld)), 0, tilesZ - 1);
-            const int z1 = std::clamp(static_cast<int>(std::floor((maxz + border - origin.z) / tileWorld)), 0, tilesZ - 1);
+            const int x0 =
+                std::clamp(static_cast<int>(std::floor((minx - border - origin.x) / tileWorld)), 0, tilesX - 1);
+            const int x1 =
+                std::clamp(static_cast<int>(std::floor((maxx + border - origin.x) / tileWorld)), 0, tilesX - 1);
+            const int z0 =
+                std::clamp(static_cast<int>(std::floor((minz - border - origin.z) / tileWorld)), 0, tilesZ - 1);
+            const int z1 =
+                std::clamp(static_cast<int>(std::floor((maxz + border - origin.z) / tileWorld)), 0, tilesZ - 1);
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) add(inputs[static_cast<size_t>(z * tilesX + x)]);
         };
@@ -400,8 +420,10 @@ bool NavMesh::Build(const NavGeometry& geometry, const NavBuildSettings& setting
             const NavGeometry::Solid& sd = geometry.solids[i];
             float minx = sd.footprint[0].x, maxx = minx, minz = sd.footprint[0].y, maxz = minz;
             for (const glm::vec2& p : sd.footprint) {
-                minx = std::min(minx, p.x); maxx = std::max(maxx, p.x);
-                minz = std::min(minz, p.y); maxz = std::max(maxz, p.y);
+                minx = std::min(minx, p.x);
+                maxx = std::max(maxx, p.x);
+                minz = std::min(minz, p.y);
+                maxz = std::max(maxz, p.y);
             }
             const int si = static_cast<int>(i);
             bucket(minx, maxx, minz, maxz, [si](TileInput& t) { t.solids.push_back(si); });

@@ -47,20 +47,20 @@ struct NavBuildSettings {
 struct NavBuildStats {
     int tiles = 0;
     int polygons = 0;
-    int triangles = 0;            // input triangles
-    int solids = 0;               // input solid columns
-    double seconds = 0;           // wall time of the build
-    size_t bytes = 0;             // tile data plus the query's node pool
+    int triangles = 0;   // input triangles
+    int solids = 0;      // input solid columns
+    double seconds = 0;  // wall time of the build
+    size_t bytes = 0;    // tile data plus the query's node pool
 };
 
 // Static geometry gathered for a build, in world space.
 struct NavGeometry {
-    struct Solid {                // an upright prism: convex footprint between two heights
+    struct Solid {                           // an upright prism: convex footprint between two heights
         std::array<glm::vec2, 4> footprint;  // x, z corners in order around the prism
         float bottom = 0, top = 0;           // m
     };
     std::vector<glm::vec3> vertices;
-    std::vector<int> triangles;   // three indices each
+    std::vector<int> triangles;  // three indices each
     std::vector<Solid> solids;
     glm::vec3 min{0.0f}, max{0.0f};  // m, bounds of everything added
     bool bounded = false;
@@ -128,9 +128,15 @@ private:
     bool dirty_ = true;
 };
 
-enum class ObstacleAvoidanceType { NoObstacleAvoidance, LowQualityObstacleAvoidance, MedQualityObstacleAvoidance,
-                                   GoodQualityObstacleAvoidance, HighQualityObstacleAvoidance };
-template <> struct EnumNames<ObstacleAvoidanceType> {
+enum class ObstacleAvoidanceType {
+    NoObstacleAvoidance,
+    LowQualityObstacleAvoidance,
+    MedQualityObstacleAvoidance,
+    GoodQualityObstacleAvoidance,
+    HighQualityObstacleAvoidance
+};
+template <>
+struct EnumNames<ObstacleAvoidanceType> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 5> names{"NoObstacleAvoidance", "LowQualityObstacleAvoidance",
                                                       "MedQualityObstacleAvoidance", "GoodQualityObstacleAvoidance",
@@ -143,13 +149,13 @@ template <> struct EnumNames<ObstacleAvoidanceType> {
 class NavMeshAgent : public Component {
     RW_TYPE(NavMeshAgent, Component)
 public:
-    float radius = 1.2f;            // m
-    float height = 3.0f;            // m
+    float radius = 1.2f;  // m
+    float height = 3.0f;  // m
     ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::HighQualityObstacleAvoidance;
-    float speed = 3.5f;             // m/s
-    float acceleration = 8.0f;      // m/s²
-    float angularSpeed = 120.0f;    // degrees/s
-    bool updatePosition = true;     // kept for authored data; the agent never moves its object
+    float speed = 3.5f;           // m/s
+    float acceleration = 8.0f;    // m/s²
+    float angularSpeed = 120.0f;  // degrees/s
+    bool updatePosition = true;   // kept for authored data; the agent never moves its object
     bool updateRotation = true;
 
     // Asks for a path to the point; false when there is no navigation mesh.

@@ -59,7 +59,10 @@ struct Sweeper {
 }  // namespace
 
 int CharacterController::Move(const glm::vec3& motion) {
-    if (!Finite(motion)) { ReportBad(*this, "non-finite move"); return flags_; }
+    if (!Finite(motion)) {
+        ReportBad(*this, "non-finite move");
+        return flags_;
+    }
     Transform& t = transform();
     auto* w = CurrentImpl();
     const float dtime = Time::deltaTime();
@@ -80,7 +83,7 @@ int CharacterController::Move(const glm::vec3& motion) {
     const float skin = std::max(0.001f, skinWidth);
     const float minUpNormal = std::cos(glm::radians(std::clamp(slopeLimit, 0.0f, 90.0f)));
     const glm::vec3 start = t.TransformPoint(center);
-    const float footOffset = h * 0.5f + r;   // capsule centre to its lowest point
+    const float footOffset = h * 0.5f + r;  // capsule centre to its lowest point
     glm::vec3 pos = start;
     int flags = CollisionNone;
     bool grounded = false;
@@ -94,7 +97,10 @@ int CharacterController::Move(const glm::vec3& motion) {
             const float len = glm::length(d);
             const glm::vec3 dir = d / len;
             const float f = sw.Sweep(pos, d + dir * skin, n, hit);
-            if (!hit) { pos += d; return; }
+            if (!hit) {
+                pos += d;
+                return;
+            }
             const float travel = std::max(0.0f, f * (len + skin) - skin);
             pos += dir * travel;
             if (n.y > minUpNormal) flags |= CollisionBelow, grounded = true;
@@ -136,12 +142,20 @@ int CharacterController::Move(const glm::vec3& motion) {
         bool hit;
         const float probe = down + skin * 2;
         const float f = sw.Sweep(pos, -up * probe, n, hit);
-        if (!hit) { pos -= up * down; return true; }
+        if (!hit) {
+            pos -= up * down;
+            return true;
+        }
         const float travel = std::max(0.0f, f * probe - skin);
-        if (travel > down + skin) { pos -= up * down; return true; }
+        if (travel > down + skin) {
+            pos -= up * down;
+            return true;
+        }
         pos -= up * std::min(travel, down);
-        if (n.y > minUpNormal) { flags |= CollisionBelow; grounded = true; }
-        else flags |= CollisionSides;
+        if (n.y > minUpNormal) {
+            flags |= CollisionBelow;
+            grounded = true;
+        } else flags |= CollisionSides;
         const float footStart = start.y - footOffset;
         return !useRise || n.y > minUpNormal || sw.lastPoint.y - footStart <= stepOffset + skin;
     };

@@ -35,10 +35,19 @@ PhysicsBounds PhysicsBounds::FromMinMax(const glm::vec3& mn, const glm::vec3& mx
 // Asset references
 
 bool Codec<std::shared_ptr<PhysicMaterial>>::Read(const Json& j, std::shared_ptr<PhysicMaterial>& v, LoadContext& ctx) {
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v.reset(); return true; }
-    if (!j.is_string()) { ctx.Expected("the name of a PhysicMaterial asset", j); return false; }
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+        v.reset();
+        return true;
+    }
+    if (!j.is_string()) {
+        ctx.Expected("the name of a PhysicMaterial asset", j);
+        return false;
+    }
     auto m = Assets::Get<PhysicMaterial>(j.get<std::string>());
-    if (!m) { ctx.Expected("the name of a PhysicMaterial asset", j); return false; }
+    if (!m) {
+        ctx.Expected("the name of a PhysicMaterial asset", j);
+        return false;
+    }
     v = std::move(m);
     return true;
 }
@@ -46,10 +55,19 @@ Json Codec<std::shared_ptr<PhysicMaterial>>::Write(const std::shared_ptr<PhysicM
     return v ? Json(v->assetName) : Json(nullptr);
 }
 bool Codec<std::shared_ptr<TerrainData>>::Read(const Json& j, std::shared_ptr<TerrainData>& v, LoadContext& ctx) {
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v.reset(); return true; }
-    if (!j.is_string()) { ctx.Expected("the name of a TerrainData asset", j); return false; }
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+        v.reset();
+        return true;
+    }
+    if (!j.is_string()) {
+        ctx.Expected("the name of a TerrainData asset", j);
+        return false;
+    }
     auto m = Assets::Get<TerrainData>(j.get<std::string>());
-    if (!m) { ctx.Expected("the name of a TerrainData asset", j); return false; }
+    if (!m) {
+        ctx.Expected("the name of a TerrainData asset", j);
+        return false;
+    }
     v = std::move(m);
     return true;
 }

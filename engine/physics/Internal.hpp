@@ -30,7 +30,9 @@ inline glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q
 inline btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
 inline bool Finite(float v) { return std::isfinite(v); }
 inline bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-inline bool Finite(const glm::quat& q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+inline bool Finite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 // Logs a bad-input error once per (object, what) and returns false.
 bool ReportBad(const Component& c, const char* what);
@@ -42,22 +44,22 @@ enum class ObjKind { Body = 1, Collider = 2 };
 struct ColliderEntry {
     Collider* collider = nullptr;
     std::weak_ptr<const Object> alive;
-    BodyEntry* body = nullptr;       // body whose compound (or trigger set) it belongs to
+    BodyEntry* body = nullptr;  // body whose compound (or trigger set) it belongs to
     bool inCompound = false;
     int childIndex = -1;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
     std::vector<btVector3> meshVerts;
     std::vector<int> meshIndices;
-    std::unique_ptr<btCollisionObject> object;   // own object: static colliders and triggers
+    std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
     std::vector<float> heightData;
     uint64_t shapeKey = 0;
     uint64_t poseVersion = ~0ull;
-    uint64_t relVersion = ~0ull;     // pose version relative to the body
+    uint64_t relVersion = ~0ull;  // pose version relative to the body
     int layer = 0;
     bool shapeDirty = true;
     bool isCharacter = false;
-    btTransform localInBody;         // object frame of the body -> collider shape frame (before COM shift)
+    btTransform localInBody;  // object frame of the body -> collider shape frame (before COM shift)
 };
 
 struct BodyEntry {
@@ -66,10 +68,10 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btSphereShape> placeholder;
-    std::vector<ColliderEntry*> children;   // solid colliders of the compound
-    std::vector<ColliderEntry*> triggers;   // trigger colliders riding on the body
+    std::vector<ColliderEntry*> children;  // solid colliders of the compound
+    std::vector<ColliderEntry*> triggers;  // trigger colliders riding on the body
     std::vector<WheelCollider*> wheels;
-    glm::vec3 com{0.0f};                    // object-local centre of mass in use
+    glm::vec3 com{0.0f};  // object-local centre of mass in use
     glm::vec3 inertia{1.0f};
     uint64_t writtenVersion = ~0ull;
     bool dirty = true;
@@ -121,7 +123,7 @@ struct TriggerState {
 // What one wheel's probe found this step.
 struct WheelGround {
     bool grounded = false;
-    float d = 0;                       // m from the suspension top to the hit
+    float d = 0;  // m from the suspension top to the hit
     btVector3 point{0, 0, 0}, normal{0, 1, 0};
     const btCollisionObject* obj = nullptr;
     ColliderEntry* entry = nullptr;
@@ -134,12 +136,12 @@ struct ProbeRay {
 
 // What the wheels of one body share in a step.
 struct WheelStepShare {
-    float dt = 0.02f;                  // s
-    float mass = 1;                    // kg, the body's
-    int grounded = 0;                  // wheels on the ground
-    float massShare = 1;               // kg per grounded wheel
+    float dt = 0.02f;     // s
+    float mass = 1;       // kg, the body's
+    int grounded = 0;     // wheels on the ground
+    float massShare = 1;  // kg per grounded wheel
     int subSteps = 1;
-    glm::vec3 gravity{0.0f};           // m/s², zero when the body ignores gravity
+    glm::vec3 gravity{0.0f};  // m/s², zero when the body ignores gravity
 };
 
 // Closest hit of a segment on one shape placed at `frame`, closer than `fraction`
@@ -164,15 +166,15 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     std::unique_ptr<btOverlapFilterCallback> filter;
 
-    std::map<uint64_t, std::unique_ptr<phys::ColliderEntry>> colliders;   // by instance id (stable order)
+    std::map<uint64_t, std::unique_ptr<phys::ColliderEntry>> colliders;  // by instance id (stable order)
     std::map<uint64_t, std::unique_ptr<phys::BodyEntry>> bodies;
     std::map<uint64_t, std::unique_ptr<phys::JointEntry>> joints;
     std::vector<WheelCollider*> wheelList;
-    std::vector<phys::BodyEntry*> wheeledBodies;   // bodies with wheels, in body order
+    std::vector<phys::BodyEntry*> wheeledBodies;  // bodies with wheels, in body order
     // Flat copies of the maps' values in their order, rebuilt when the structure changes.
     std::vector<phys::ColliderEntry*> colliderList;
     std::vector<phys::BodyEntry*> bodyList;
-    std::vector<phys::BodyEntry*> writeOrder;      // bodyList by depth: parents before children
+    std::vector<phys::BodyEntry*> writeOrder;  // bodyList by depth: parents before children
     bool writeOrderDirty = true;
     bool structureDirty = true;
     bool filterDirty = false;

@@ -15,15 +15,24 @@ uint64_t Mix(uint64_t h, const void* p, size_t n) {
     for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
     return h;
 }
-template <class T> uint64_t Mix(uint64_t h, const T& v) { return Mix(h, &v, sizeof v); }
+template <class T>
+uint64_t Mix(uint64_t h, const T& v) {
+    return Mix(h, &v, sizeof v);
+}
 
 bool Locked(ConfigurableJointMotion m) { return m == ConfigurableJointMotion::Locked; }
 
 void Limits(ConfigurableJointMotion m, float lo, float hi, float& outLo, float& outHi) {
     switch (m) {
         case ConfigurableJointMotion::Locked: outLo = outHi = 0; break;
-        case ConfigurableJointMotion::Limited: outLo = std::min(lo, hi); outHi = std::max(lo, hi); break;
-        case ConfigurableJointMotion::Free: outLo = 1; outHi = -1; break;  // lower > upper: free
+        case ConfigurableJointMotion::Limited:
+            outLo = std::min(lo, hi);
+            outHi = std::max(lo, hi);
+            break;
+        case ConfigurableJointMotion::Free:
+            outLo = 1;
+            outHi = -1;
+            break;  // lower > upper: free
     }
 }
 
@@ -64,11 +73,12 @@ void PhysicsWorld::Impl::SyncJoint(JointEntry& j) {
     key = Mix(key, cj.axis);
     key = Mix(key, cj.secondaryAxis);
     key = Mix(key, cj.configuredInWorldSpace);
-    const ConfigurableJointMotion motions[6] = {cj.xMotion, cj.yMotion, cj.zMotion,
+    const ConfigurableJointMotion motions[6] = {cj.xMotion,        cj.yMotion,        cj.zMotion,
                                                 cj.angularXMotion, cj.angularYMotion, cj.angularZMotion};
     key = Mix(key, motions);
-    const float lim[7] = {cj.linearLimit.limit, cj.lowAngularXLimit.limit, cj.highAngularXLimit.limit,
-                          cj.angularYLimit.limit, cj.angularZLimit.limit, cj.breakForce, cj.breakTorque};
+    const float lim[7] = {cj.linearLimit.limit,   cj.lowAngularXLimit.limit, cj.highAngularXLimit.limit,
+                          cj.angularYLimit.limit, cj.angularZLimit.limit,    cj.breakForce,
+                          cj.breakTorque};
     key = Mix(key, lim);
     key = Mix(key, cj.enableCollision);
     if (!j.dirty && key == j.key) return;
@@ -93,7 +103,7 @@ void PhysicsWorld::Impl::SyncJoint(JointEntry& j) {
         ax = glm::inverse(ra) * ax;
         sec = glm::inverse(ra) * sec;
     }
-    const btMatrix3x3 basisLocal = JointBasis(ax, sec);   // joint frame in A's object frame
+    const btMatrix3x3 basisLocal = JointBasis(ax, sec);  // joint frame in A's object frame
     const glm::vec3 anchorWorld = ta.TransformPoint(cj.anchor);
     const btTransform comA = a->body->getCenterOfMassTransform();
     btTransform jointWorld(ToBt(ra) * btQuaternion::getIdentity(), ToBt(anchorWorld));
@@ -121,19 +131,35 @@ void PhysicsWorld::Impl::SyncJoint(JointEntry& j) {
     float lo = 0, hi = 0;
     btVector3 llo, lhi, alo, ahi;
     const float L = std::fabs(cj.linearLimit.limit);
-    Limits(cj.xMotion, -L, L, lo, hi); llo.setX(lo); lhi.setX(hi);
-    Limits(cj.yMotion, -L, L, lo, hi); llo.setY(lo); lhi.setY(hi);
-    Limits(cj.zMotion, -L, L, lo, hi); llo.setZ(lo); lhi.setZ(hi);
+    Limits(cj.xMotion, -L, L, lo, hi);
+    llo.setX(lo);
+    lhi.setX(hi);
+    Limits(cj.yMotion, -L, L, lo, hi);
+    llo.setY(lo);
+    lhi.setY(hi);
+    Limits(cj.zMotion, -L, L, lo, hi);
+    llo.setZ(lo);
+    lhi.setZ(hi);
     const float d2r = Mathf::Deg2Rad;
-    Limits(cj.angularXMotion, cj.lowAngularXLimit.limit * d2r, cj.highAngularXLimit.limit * d2r, lo, hi); alo.setX(lo); ahi.setX(hi);
+    Limits(cj.angularXMotion, cj.lowAngularXLimit.limit * d2r, cj.highAngularXLimit.limit * d2r, lo, hi);
+    alo.setX(lo);
+    ahi.setX(hi);
     const float ay = std::min(std::fabs(cj.angularYLimit.limit), 89.0f) * d2r;
     const float az = std::fabs(cj.angularZLimit.limit) * d2r;
-    Limits(cj.angularYMotion, -ay, ay, lo, hi); alo.setY(lo); ahi.setY(hi);
-    Limits(cj.angularZMotion, -az, az, lo, hi); alo.setZ(lo); ahi.setZ(hi);
+    Limits(cj.angularYMotion, -ay, ay, lo, hi);
+    alo.setY(lo);
+    ahi.setY(hi);
+    Limits(cj.angularZMotion, -az, az, lo, hi);
+    alo.setZ(lo);
+    ahi.setZ(hi);
     if (!b) {
         // The world is frame A here: the limits describe B relative to A, so mirror them.
         // (Symmetric limits are unchanged; asymmetric X limits swap sign.)
-        if (cj.angularXMotion == ConfigurableJointMotion::Limited) { const float t = -ahi.x(); ahi.setX(-alo.x()); alo.setX(t); }
+        if (cj.angularXMotion == ConfigurableJointMotion::Limited) {
+            const float t = -ahi.x();
+            ahi.setX(-alo.x());
+            alo.setX(t);
+        }
     }
     j.constraint->setLinearLowerLimit(llo);
     j.constraint->setLinearUpperLimit(lhi);

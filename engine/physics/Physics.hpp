@@ -55,20 +55,24 @@ enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, Con
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 enum class PhysicMaterialCombine { Average, Minimum, Multiply, Maximum };
 
-template <> struct EnumNames<ForceMode> {
+template <>
+struct EnumNames<ForceMode> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 4> names{"Force", "Acceleration", "Impulse", "VelocityChange"};
 };
-template <> struct EnumNames<RigidbodyInterpolation> {
+template <>
+struct EnumNames<RigidbodyInterpolation> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 3> names{"None", "Interpolate", "Extrapolate"};
 };
-template <> struct EnumNames<CollisionDetectionMode> {
+template <>
+struct EnumNames<CollisionDetectionMode> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 4> names{"Discrete", "Continuous", "ContinuousDynamic",
                                                       "ContinuousSpeculative"};
 };
-template <> struct EnumNames<PhysicMaterialCombine> {
+template <>
+struct EnumNames<PhysicMaterialCombine> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 4> names{"Average", "Minimum", "Multiply", "Maximum"};
 };
@@ -121,16 +125,16 @@ struct Codec<std::shared_ptr<TerrainData>> {
 struct ContactPoint {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
-    float separation = 0.0f;     // m, negative when penetrating
+    float separation = 0.0f;  // m, negative when penetrating
     Ref<Collider> thisCollider;
     Ref<Collider> otherCollider;
 };
 
 // The contact record delivered to OnContactBegin / Stay / End.
 struct Contact {
-    Ref<Collider> collider;       // the other collider
-    Ref<Collider> thisCollider;   // our collider of the pair
-    Ref<Rigidbody> rigidbody;     // the other collider's body (empty when static)
+    Ref<Collider> collider;      // the other collider
+    Ref<Collider> thisCollider;  // our collider of the pair
+    Ref<Rigidbody> rigidbody;    // the other collider's body (empty when static)
     // Our velocity relative to the other side's, before the solver, m/s
     // (a body hitting a static wall at 10 m/s reports a length of 10).
     glm::vec3 relativeVelocity{0.0f};
@@ -172,7 +176,7 @@ public:
     // --- used by the physics world ---
     virtual bool HasShape() const { return true; }  // false: wheel collider (no Bullet shape)
     void MarkShapeDirty();
-    void* physicsEntry_ = nullptr;                   // world bookkeeping
+    void* physicsEntry_ = nullptr;  // world bookkeeping
 };
 
 class BoxCollider : public Collider {
@@ -224,22 +228,22 @@ public:
     ~Rigidbody() override;
 
     // Settings, read by the world every step.
-    float mass = 1.0f;                 // kg (> 0)
-    float drag = 0.0f;                 // 1/s, see the formula at the top
-    float angularDrag = 0.05f;         // 1/s
+    float mass = 1.0f;          // kg (> 0)
+    float drag = 0.0f;          // 1/s, see the formula at the top
+    float angularDrag = 0.05f;  // 1/s
     bool useGravity = true;
-    bool isKinematic = false;          // moved only by its transform / MovePosition
+    bool isKinematic = false;  // moved only by its transform / MovePosition
     RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
-    float maxAngularVelocity = 7.0f;   // rad/s
-    float sleepThreshold = 0.005f;     // mass-normalised kinetic energy (m²/s²) below which it may sleep
+    float maxAngularVelocity = 7.0f;  // rad/s
+    float sleepThreshold = 0.005f;    // mass-normalised kinetic energy (m²/s²) below which it may sleep
 
     // State.
-    glm::vec3 velocity() const;                // m/s, world
+    glm::vec3 velocity() const;  // m/s, world
     void SetVelocity(const glm::vec3& v);
-    glm::vec3 angularVelocity() const;         // rad/s, world
+    glm::vec3 angularVelocity() const;  // rad/s, world
     void SetAngularVelocity(const glm::vec3& w);
-    glm::vec3 position() const;                // the body's world position (its object's origin)
+    glm::vec3 position() const;  // the body's world position (its object's origin)
     glm::quat rotation() const;
     // Centre of mass in the object's local space; automatic until set.
     glm::vec3 centerOfMass() const;
@@ -288,9 +292,9 @@ public:
 struct RaycastHit {
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
-    float distance = 0.0f;      // m from the origin (sphere cast: distance travelled)
+    float distance = 0.0f;  // m from the origin (sphere cast: distance travelled)
     Ref<Collider> collider;
-    int triangleIndex = -1;     // triangle of a mesh collider, else -1
+    int triangleIndex = -1;  // triangle of a mesh collider, else -1
     Rigidbody* rigidbody() const;
     Transform* transform() const;
 };
@@ -302,9 +306,9 @@ public:
     static constexpr int AllLayers = ~0;
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-    static glm::vec3 gravity();                   // m/s², default (0, −9.81, 0)
+    static glm::vec3 gravity();  // m/s², default (0, −9.81, 0)
     static void SetGravity(const glm::vec3& g);
-    static bool queriesHitTriggers();             // default true
+    static bool queriesHitTriggers();  // default true
     static void SetQueriesHitTriggers(bool hit);
 
     // Closest hit of a ray; a ray starting inside a collider does not report it.
@@ -355,11 +359,13 @@ public:
 
 enum class ConfigurableJointMotion { Locked, Limited, Free };
 enum class JointProjectionMode { None, PositionAndRotation };
-template <> struct EnumNames<ConfigurableJointMotion> {
+template <>
+struct EnumNames<ConfigurableJointMotion> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 3> names{"Locked", "Limited", "Free"};
 };
-template <> struct EnumNames<JointProjectionMode> {
+template <>
+struct EnumNames<JointProjectionMode> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 2> names{"None", "PositionAndRotation"};
 };
@@ -380,30 +386,30 @@ public:
     ConfigurableJoint();
     ~ConfigurableJoint() override;
 
-    Ref<Rigidbody> connectedBody;           // may change at run time
-    glm::vec3 anchor{0.0f};                 // m, this object's local space
-    glm::vec3 connectedAnchor{0.0f};        // m, connected body's local space (world space without a body)
+    Ref<Rigidbody> connectedBody;     // may change at run time
+    glm::vec3 anchor{0.0f};           // m, this object's local space
+    glm::vec3 connectedAnchor{0.0f};  // m, connected body's local space (world space without a body)
     bool autoConfigureConnectedAnchor = true;
-    glm::vec3 axis{1, 0, 0};                // joint X in local space
-    glm::vec3 secondaryAxis{0, 1, 0};       // joint Y in local space
-    bool configuredInWorldSpace = false;    // axes given in world space
+    glm::vec3 axis{1, 0, 0};              // joint X in local space
+    glm::vec3 secondaryAxis{0, 1, 0};     // joint Y in local space
+    bool configuredInWorldSpace = false;  // axes given in world space
     ConfigurableJointMotion xMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion yMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion zMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion angularXMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion angularYMotion = ConfigurableJointMotion::Free;
     ConfigurableJointMotion angularZMotion = ConfigurableJointMotion::Free;
-    SoftJointLimit linearLimit;             // m, distance allowed on each Limited linear axis
-    SoftJointLimit lowAngularXLimit{-45};   // degrees
-    SoftJointLimit highAngularXLimit{45};   // degrees
-    SoftJointLimit angularYLimit{45};       // degrees, ±
-    SoftJointLimit angularZLimit{45};       // degrees, ±
+    SoftJointLimit linearLimit;                                  // m, distance allowed on each Limited linear axis
+    SoftJointLimit lowAngularXLimit{-45};                        // degrees
+    SoftJointLimit highAngularXLimit{45};                        // degrees
+    SoftJointLimit angularYLimit{45};                            // degrees, ±
+    SoftJointLimit angularZLimit{45};                            // degrees, ±
     float breakForce = std::numeric_limits<float>::infinity();   // N
     float breakTorque = std::numeric_limits<float>::infinity();  // N·m
-    bool enableCollision = false;           // the two bodies collide with each other
+    bool enableCollision = false;                                // the two bodies collide with each other
     JointProjectionMode projectionMode = JointProjectionMode::None;
-    float projectionDistance = 0.1f;        // m of drift before the body is snapped back
-    float projectionAngle = 180.0f;         // degrees
+    float projectionDistance = 0.1f;  // m of drift before the body is snapped back
+    float projectionAngle = 180.0f;   // degrees
 
     // Force and torque the joint applied in the last step (N, N·m).
     glm::vec3 currentForce() const;
@@ -428,11 +434,11 @@ class ParentConstraint : public Component {
 public:
     Ref<SceneObject> source;
     bool constraintActive = true;
-    glm::vec3 translationOffset{0.0f};   // m, in the source's local space
-    glm::vec3 rotationOffset{0.0f};      // Euler degrees
-    int translationAxis = AxisAll;       // AxisFlags
-    int rotationAxis = AxisAll;          // AxisFlags
-    float weight = 1.0f;                 // 0..1
+    glm::vec3 translationOffset{0.0f};  // m, in the source's local space
+    glm::vec3 rotationOffset{0.0f};     // Euler degrees
+    int translationAxis = AxisAll;      // AxisFlags
+    int rotationAxis = AxisAll;         // AxisFlags
+    float weight = 1.0f;                // 0..1
 
     void OnPhysicsStep() override;
     void OnLateFrame() override;
@@ -451,12 +457,12 @@ enum CollisionFlags : int { CollisionNone = 0, CollisionSides = 1, CollisionAbov
 class CharacterController : public Collider {
     RW_TYPE(CharacterController, Collider)
 public:
-    glm::vec3 center{0, 1, 0};  // m, object space
-    float radius = 0.5f;        // m
-    float height = 2.0f;        // m
-    float stepOffset = 0.3f;    // m
-    float slopeLimit = 45.0f;   // degrees
-    float skinWidth = 0.02f;    // m
+    glm::vec3 center{0, 1, 0};     // m, object space
+    float radius = 0.5f;           // m
+    float height = 2.0f;           // m
+    float stepOffset = 0.3f;       // m
+    float slopeLimit = 45.0f;      // degrees
+    float skinWidth = 0.02f;       // m
     float minMoveDistance = 0.0f;  // m
 
     // Move by a displacement (m) this call; returns what was touched.
@@ -486,8 +492,8 @@ class TerrainData : public Asset {
     RW_TYPE(TerrainData, Asset)
 public:
     int heightmapResolution = 2;
-    glm::vec3 size{100.0f, 10.0f, 100.0f};   // m
-    std::vector<float> heights;              // 0..1
+    glm::vec3 size{100.0f, 10.0f, 100.0f};  // m
+    std::vector<float> heights;             // 0..1
     int alphamapWidth = 0, alphamapHeight = 0, alphamapLayers = 0;
     std::vector<float> alphamaps;
 
@@ -497,7 +503,7 @@ public:
     float GetHeight(int x, int z) const;
     void SetHeights(int resolution, std::vector<float> h);
     void SetAlphamaps(int width, int height, int layers, std::vector<float> weights);
-    float GetAlphamap(int x, int z, int layer) const;   // 0 outside
+    float GetAlphamap(int x, int z, int layer) const;  // 0 outside
     // Weights of every layer at a point given relative to the terrain's origin (empty outside).
     std::vector<float> GetAlphamapWeights(const glm::vec3& terrainLocalPos) const;
     uint64_t version() const { return version_; }
@@ -513,7 +519,7 @@ public:
     std::shared_ptr<TerrainData> terrainData;
     // Texture-layer weights under a world position (empty outside or without data).
     std::vector<float> GetAlphamapWeights(const glm::vec3& worldPos) const;
-    float SampleHeight(const glm::vec3& worldPos) const;   // world height of the surface
+    float SampleHeight(const glm::vec3& worldPos) const;  // world height of the surface
 };
 
 // ---------------------------------------------------------------------------
@@ -521,7 +527,7 @@ public:
 
 struct PhysicsStats {
     int bodies = 0, colliders = 0, wheels = 0, joints = 0;
-    int compoundRebuilds = 0;   // since start
+    int compoundRebuilds = 0;  // since start
 };
 
 class PhysicsWorld : public Subsystem {

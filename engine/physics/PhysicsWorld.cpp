@@ -75,8 +75,13 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
         return;
     }
     const uint32_t ba = 1u << a, bb = 1u << b;
-    if (ignore) { gLayerMatrix[a] |= bb; gLayerMatrix[b] |= ba; }
-    else { gLayerMatrix[a] &= ~bb; gLayerMatrix[b] &= ~ba; }
+    if (ignore) {
+        gLayerMatrix[a] |= bb;
+        gLayerMatrix[b] |= ba;
+    } else {
+        gLayerMatrix[a] &= ~bb;
+        gLayerMatrix[b] &= ~ba;
+    }
     if (auto* w = CurrentImpl()) w->filterDirty = true;
 }
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
@@ -212,7 +217,10 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody* rb) {
         rb->pendingAngular_ = ToGlm(b->body->getAngularVelocity());
     }
     for (auto& [id, j] : joints)
-        if (j->a == b || j->b == b) { DestroyConstraint(*j); j->dirty = true; }
+        if (j->a == b || j->b == b) {
+            DestroyConstraint(*j);
+            j->dirty = true;
+        }
     for (auto& [id, c] : colliders)
         if (c->body == b) {
             RemoveFromWorld(*c);
@@ -294,11 +302,15 @@ bool PhysicsWorld::Impl::ShouldCollide(const btCollisionObject* a, const btColli
     const ColliderEntry* colA = nullptr;
     const ColliderEntry* colB = nullptr;
     if (kindA == ObjKind::Body) bodyA = static_cast<const BodyEntry*>(a->getUserPointer());
-    else if (kindA == ObjKind::Collider) { colA = static_cast<const ColliderEntry*>(a->getUserPointer()); bodyA = colA->body; }
-    else return false;
+    else if (kindA == ObjKind::Collider) {
+        colA = static_cast<const ColliderEntry*>(a->getUserPointer());
+        bodyA = colA->body;
+    } else return false;
     if (kindB == ObjKind::Body) bodyB = static_cast<const BodyEntry*>(b->getUserPointer());
-    else if (kindB == ObjKind::Collider) { colB = static_cast<const ColliderEntry*>(b->getUserPointer()); bodyB = colB->body; }
-    else return false;
+    else if (kindB == ObjKind::Collider) {
+        colB = static_cast<const ColliderEntry*>(b->getUserPointer());
+        bodyB = colB->body;
+    } else return false;
     if (bodyA && bodyA == bodyB) return false;
     const bool trigA = colA && colA->collider->isTrigger;
     const bool trigB = colB && colB->collider->isTrigger;
@@ -357,12 +369,19 @@ void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
     const float maxS = std::max({s.x, s.y, s.z});
     if (auto* b = dynamic_cast<BoxCollider*>(&c)) {
         glm::vec3 he = glm::abs(b->size * s) * 0.5f;
-        if (!Finite(he) || he.x <= 0 || he.y <= 0 || he.z <= 0) { ReportBad(c, "box size must be positive"); he = glm::max(glm::abs(he), glm::vec3(0.001f)); if (!Finite(he)) he = glm::vec3(0.5f); }
+        if (!Finite(he) || he.x <= 0 || he.y <= 0 || he.z <= 0) {
+            ReportBad(c, "box size must be positive");
+            he = glm::max(glm::abs(he), glm::vec3(0.001f));
+            if (!Finite(he)) he = glm::vec3(0.5f);
+        }
         e.shape = std::make_unique<btBoxShape>(ToBt(he));
         off.setOrigin(ToBt(b->center * s));
     } else if (auto* sp = dynamic_cast<SphereCollider*>(&c)) {
         float r = std::fabs(sp->radius) * maxS;
-        if (!Finite(r) || r <= 0) { ReportBad(c, "sphere radius must be positive"); r = 0.001f; }
+        if (!Finite(r) || r <= 0) {
+            ReportBad(c, "sphere radius must be positive");
+            r = 0.001f;
+        }
         e.shape = std::make_unique<btSphereShape>(r);
         off.setOrigin(ToBt(sp->center * s));
     } else if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
@@ -375,7 +394,10 @@ void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
         const float axisS = s[dir];
         const float radS = dir == 0 ? std::max(s.y, s.z) : dir == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
         float r = std::fabs(cp->radius) * radS;
-        if (!Finite(r) || r <= 0) { ReportBad(c, "capsule radius must be positive"); r = 0.001f; }
+        if (!Finite(r) || r <= 0) {
+            ReportBad(c, "capsule radius must be positive");
+            r = 0.001f;
+        }
         const float h = std::max(0.0f, std::fabs(cp->height) * axisS - 2 * r);
         if (dir == 0) e.shape = std::make_unique<btCapsuleShapeX>(r, h);
         else if (dir == 1) e.shape = std::make_unique<btCapsuleShape>(r, h);
@@ -383,8 +405,9 @@ void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
         off.setOrigin(ToBt(cp->center * s));
     } else if (auto* m = dynamic_cast<MeshCollider*>(&c)) {
         const glm::vec3 ss = ColliderScale(c);
-        if (m->vertices.empty()) { ReportBad(c, "mesh collider without vertices"); }
-        else if (m->convex) {
+        if (m->vertices.empty()) {
+            ReportBad(c, "mesh collider without vertices");
+        } else if (m->convex) {
             auto hull = std::make_unique<btConvexHullShape>();
             for (const auto& v : m->vertices) hull->addPoint(ToBt(v * ss), false);
             hull->recalcLocalAabb();
@@ -399,14 +422,18 @@ void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
             e.meshIndices.reserve(nt * 3);
             for (size_t t = 0; t < nt; ++t) {
                 const uint32_t a = m->indices[t * 3], b = m->indices[t * 3 + 1], d = m->indices[t * 3 + 2];
-                if (a >= nv || b >= nv || d >= nv) { ReportBad(c, "mesh index out of range"); continue; }
+                if (a >= nv || b >= nv || d >= nv) {
+                    ReportBad(c, "mesh index out of range");
+                    continue;
+                }
                 e.meshIndices.push_back(static_cast<int>(a));
                 e.meshIndices.push_back(static_cast<int>(b));
                 e.meshIndices.push_back(static_cast<int>(d));
             }
             nt = e.meshIndices.size() / 3;
-            if (nt == 0) { ReportBad(c, "mesh collider without triangles"); }
-            else {
+            if (nt == 0) {
+                ReportBad(c, "mesh collider without triangles");
+            } else {
                 btIndexedMesh im;
                 im.m_numTriangles = static_cast<int>(nt);
                 im.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(e.meshIndices.data());
@@ -514,7 +541,10 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     b.excludeBits = ~0;
     for (ColliderEntry* ce : b.children) {
         if (ce->shapeDirty || !ce->shape) BuildShape(*ce);
-        if (!ce->shape) { ce->inCompound = false; continue; }
+        if (!ce->shape) {
+            ce->inCompound = false;
+            continue;
+        }
         valid.push_back(ce);
         const btTransform local = invBody * ObjectFrame(ce->collider->transform()) * ce->localInBody;
         locals.push_back(local);
@@ -535,7 +565,10 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     if (rb.comSet_) com = rb.comLocal_;
     b.com = com;
     float mass = rb.mass;
-    if (!Finite(mass) || mass <= 0) { ReportBad(rb, "mass must be positive and finite"); mass = b.appliedMass > 0 ? b.appliedMass : 1.0f; }
+    if (!Finite(mass) || mass <= 0) {
+        ReportBad(rb, "mass must be positive and finite");
+        mass = b.appliedMass > 0 ? b.appliedMass : 1.0f;
+    }
     glm::vec3 inertia(0.0f);
     if (!locals.empty()) {
         glm::mat3 tensor(0.0f);
@@ -548,7 +581,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
             for (int r = 0; r < 3; ++r)
                 for (int cc = 0; cc < 3; ++cc) Rg[cc][r] = R[r][cc];
             glm::mat3 Il(0.0f);
-            Il[0][0] = li.x(); Il[1][1] = li.y(); Il[2][2] = li.z();
+            Il[0][0] = li.x();
+            Il[1][1] = li.y();
+            Il[2][2] = li.z();
             tensor += Rg * Il * glm::transpose(Rg);
             const glm::vec3 d = ToGlm(locals[i].getOrigin()) - com;
             tensor += mi * (glm::dot(d, d) * glm::mat3(1.0f) - glm::outerProduct(d, d));
@@ -584,7 +619,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     const bool kin = rb.isKinematic;
     const float bulletMass = kin ? 0.0f : mass;
     if (!b.body) {
-        btRigidBody::btRigidBodyConstructionInfo ci(bulletMass, nullptr, shape, kin ? btVector3(0, 0, 0) : ToBt(inertia));
+        btRigidBody::btRigidBodyConstructionInfo ci(bulletMass, nullptr, shape,
+                                                    kin ? btVector3(0, 0, 0) : ToBt(inertia));
         ci.m_linearDamping = 0;
         ci.m_angularDamping = 0;
         ci.m_friction = 0.6f;
@@ -599,7 +635,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     b.body->setWorldTransform(start);
     b.body->setInterpolationWorldTransform(start);
     b.body->setCenterOfMassTransform(start);
-    int flags = b.body->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    int flags = b.body->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     if (kin) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     if (k == 0) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     b.body->setCollisionFlags(flags);
@@ -610,7 +647,11 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     b.inWorld = true;
     // Friction / bounciness of the body: from its first collider's material.
     std::shared_ptr<PhysicMaterial> mat;
-    for (ColliderEntry* ce : b.children) if (ce->collider->sharedMaterial) { mat = ce->collider->sharedMaterial; break; }
+    for (ColliderEntry* ce : b.children)
+        if (ce->collider->sharedMaterial) {
+            mat = ce->collider->sharedMaterial;
+            break;
+        }
     b.body->setFriction(mat ? std::max(mat->dynamicFriction, mat->staticFriction) : 0.6f);
     b.body->setRestitution(mat ? mat->bounciness : 0.0f);
     b.appliedGravity = !rb.useGravity;  // force ApplyBodySettings to set it
@@ -632,9 +673,14 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
         double S1 = static_cast<double>(n), Sx = 0, Sz = 0, Sxx = 0, Szz = 0, Sxz = 0;
         std::vector<glm::vec2> p(n);
         for (size_t i = 0; i < n; ++i) {
-            const glm::vec3 lp = bt.InverseTransformPoint(b.wheels[i]->transform().TransformPoint(b.wheels[i]->center)) - com;
+            const glm::vec3 lp =
+                bt.InverseTransformPoint(b.wheels[i]->transform().TransformPoint(b.wheels[i]->center)) - com;
             p[i] = glm::vec2(lp.x, lp.z);
-            Sx += lp.x; Sz += lp.z; Sxx += lp.x * lp.x; Szz += lp.z * lp.z; Sxz += lp.x * lp.z;
+            Sx += lp.x;
+            Sz += lp.z;
+            Sxx += lp.x * lp.x;
+            Szz += lp.z * lp.z;
+            Sxz += lp.x * lp.z;
         }
         // Solve [S1 Sx Sz; Sx Sxx Sxz; Sz Sxz Szz] [c a b]^T = [m 0 0]^T.
         const double A[3][3] = {{S1, Sx, Sz}, {Sx, Sxx, Sxz}, {Sz, Sxz, Szz}};
@@ -654,7 +700,8 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
 
 void PhysicsWorld::Impl::ApplyBodySettings(BodyEntry& b) {
     Rigidbody& rb = *b.rb;
-    if (rb.isKinematic != b.appliedKinematic || (!rb.isKinematic && rb.mass != b.appliedMass && Finite(rb.mass) && rb.mass > 0)) {
+    if (rb.isKinematic != b.appliedKinematic ||
+        (!rb.isKinematic && rb.mass != b.appliedMass && Finite(rb.mass) && rb.mass > 0)) {
         b.dirty = true;
         return;
     }
@@ -836,8 +883,10 @@ void PhysicsWorld::Impl::Sync() {
     }
 
     if (filterDirty) {
-        for (BodyEntry* bp : bodyList) if (bp->body && bp->inWorld) Readd(bp->body.get());
-        for (ColliderEntry* ep : colliderList) if (ep->object) Readd(ep->object.get());
+        for (BodyEntry* bp : bodyList)
+            if (bp->body && bp->inWorld) Readd(bp->body.get());
+        for (ColliderEntry* ep : colliderList)
+            if (ep->object) Readd(ep->object.get());
         filterDirty = false;
     }
 
@@ -910,14 +959,20 @@ void PhysicsWorld::Impl::Step(float dt) {
     // Triggers riding on bodies follow them.
     for (BodyEntry* bp : bodyList)
         for (ColliderEntry* te : bp->triggers)
-            if (te->object) { PlaceOwnObject(*te); te->poseVersion = te->collider->transform().poseVersion(); }
+            if (te->object) {
+                PlaceOwnObject(*te);
+                te->poseVersion = te->collider->transform().poseVersion();
+            }
 
     // Joints: breaking and projection.
     std::vector<ConfigurableJoint*> broken;
     for (auto& [id, jp] : joints) {
         JointEntry& j = *jp;
         if (!j.constraint) continue;
-        if (!j.constraint->isEnabled()) { broken.push_back(j.joint); continue; }
+        if (!j.constraint->isEnabled()) {
+            broken.push_back(j.joint);
+            continue;
+        }
         ConfigurableJoint& cj = *j.joint;
         if (cj.projectionMode == JointProjectionMode::PositionAndRotation && j.a && j.a->body && j.b && j.b->body) {
             // Snap this body back onto the anchor when it drifted further than projectionDistance.
@@ -948,7 +1003,8 @@ void PhysicsWorld::Impl::Step(float dt) {
 void PhysicsWorld::Impl::WriteBack() {
     if (writeOrderDirty) {
         writeOrder = bodyList;
-        std::stable_sort(writeOrder.begin(), writeOrder.end(), [](BodyEntry* a, BodyEntry* b) { return a->depth < b->depth; });
+        std::stable_sort(writeOrder.begin(), writeOrder.end(),
+                         [](BodyEntry* a, BodyEntry* b) { return a->depth < b->depth; });
         writeOrderDirty = false;
     }
     for (BodyEntry* b : writeOrder) {
@@ -1035,7 +1091,8 @@ void PhysicsWorld::Impl::CollectEvents() {
             if (!dyn0 && !dyn1) continue;
             if (e0->isCharacter || e1->isCharacter) continue;
             const bool swap = c0->InstanceId() > c1->InstanceId();
-            const PairKey key = swap ? PairKey{c1->InstanceId(), c0->InstanceId()} : PairKey{c0->InstanceId(), c1->InstanceId()};
+            const PairKey key =
+                swap ? PairKey{c1->InstanceId(), c0->InstanceId()} : PairKey{c0->InstanceId(), c1->InstanceId()};
             auto [it, inserted] = found.try_emplace(key);
             Found& f = it->second;
             if (inserted) {
@@ -1043,30 +1100,42 @@ void PhysicsWorld::Impl::CollectEvents() {
                 f.b = c1;
                 const glm::vec3 v0 = b0 ? ToGlm(b0->preVel) : glm::vec3(0.0f);
                 const glm::vec3 v1 = b1 ? ToGlm(b1->preVel) : glm::vec3(0.0f);
-                f.ca.collider = c1; f.ca.thisCollider = c0; f.ca.rigidbody = b1 ? b1->rb : nullptr;
-                f.cb.collider = c0; f.cb.thisCollider = c1; f.cb.rigidbody = b0 ? b0->rb : nullptr;
+                f.ca.collider = c1;
+                f.ca.thisCollider = c0;
+                f.ca.rigidbody = b1 ? b1->rb : nullptr;
+                f.cb.collider = c0;
+                f.cb.thisCollider = c1;
+                f.cb.rigidbody = b0 ? b0->rb : nullptr;
                 f.ca.relativeVelocity = v0 - v1;
                 f.cb.relativeVelocity = v1 - v0;
             }
             // f.a is c0 of the first manifold that created the entry; orient this point accordingly.
             const bool aIs0 = f.a == c0;
-            const glm::vec3 nB = ToGlm(pt.m_normalWorldOnB);   // toward body 0
+            const glm::vec3 nB = ToGlm(pt.m_normalWorldOnB);  // toward body 0
             const glm::vec3 mid = (ToGlm(pt.getPositionWorldOnA()) + ToGlm(pt.getPositionWorldOnB())) * 0.5f;
             const glm::vec3 imp = nB * pt.getAppliedImpulse();  // on body 0
             ContactPoint cp0{mid, nB, pt.getDistance(), c0, c1};
             ContactPoint cp1{mid, -nB, pt.getDistance(), c1, c0};
             if (aIs0) {
-                f.ca.impulse += imp; f.cb.impulse -= imp;
-                f.ca.contacts.push_back(cp0); f.cb.contacts.push_back(cp1);
+                f.ca.impulse += imp;
+                f.cb.impulse -= imp;
+                f.ca.contacts.push_back(cp0);
+                f.cb.contacts.push_back(cp1);
             } else {
-                f.ca.impulse -= imp; f.cb.impulse += imp;
-                f.ca.contacts.push_back(cp1); f.cb.contacts.push_back(cp0);
+                f.ca.impulse -= imp;
+                f.cb.impulse += imp;
+                f.ca.contacts.push_back(cp1);
+                f.cb.contacts.push_back(cp0);
             }
         }
     }
 
     // Contacts: begin / stay / end.
-    struct Ev { int kind; Contact c; SceneObject* to; };
+    struct Ev {
+        int kind;
+        Contact c;
+        SceneObject* to;
+    };
     std::vector<Ev> events;
     for (auto& [key, f] : found) {
         auto it = contacts.find(key);
@@ -1081,7 +1150,10 @@ void PhysicsWorld::Impl::CollectEvents() {
         events.push_back({kind, f.cb, EventObject(f.b)});
     }
     for (auto it = contacts.begin(); it != contacts.end();) {
-        if (it->second.seenStep == step) { ++it; continue; }
+        if (it->second.seenStep == step) {
+            ++it;
+            continue;
+        }
         Collider* a = it->second.a.Get();
         Collider* b = it->second.b.Get();
         if (Usable(a) && Usable(b)) {
@@ -1096,7 +1168,10 @@ void PhysicsWorld::Impl::CollectEvents() {
     }
 
     // Volumes: enter / stay / exit.
-    struct VEv { int kind; Ref<Collider> trigger, other; };
+    struct VEv {
+        int kind;
+        Ref<Collider> trigger, other;
+    };
     std::vector<VEv> vevents;
     for (auto& [key, pr] : volumes) {
         auto it = triggers.find(key);
@@ -1108,7 +1183,10 @@ void PhysicsWorld::Impl::CollectEvents() {
         vevents.push_back({kind, pr.first, pr.second});
     }
     for (auto it = triggers.begin(); it != triggers.end();) {
-        if (it->second.seenStep == step) { ++it; continue; }
+        if (it->second.seenStep == step) {
+            ++it;
+            continue;
+        }
         if (Usable(it->second.trigger.Get()) && Usable(it->second.other.Get()))
             vevents.push_back({2, it->second.trigger, it->second.other});
         it = triggers.erase(it);

@@ -12,7 +12,8 @@ using namespace phys;
 namespace {
 
 bool HitTriggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
 }
 
 PhysicsWorld::Impl* QueryWorld() {
@@ -37,7 +38,8 @@ bool Accept(const ColliderEntry* e, int mask, bool triggers) {
 bool BroadphaseAccept(const btBroadphaseProxy* proxy, int mask, bool triggers) {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const auto kind = static_cast<ObjKind>(o->getUserIndex());
-    if (kind == ObjKind::Collider) return Accept(static_cast<const ColliderEntry*>(o->getUserPointer()), mask, triggers);
+    if (kind == ObjKind::Collider)
+        return Accept(static_cast<const ColliderEntry*>(o->getUserPointer()), mask, triggers);
     return kind == ObjKind::Body;
 }
 
@@ -59,7 +61,8 @@ struct AllRay : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_collisionObject;
         int child = -1, tri = -1;
-        if (static_cast<ObjKind>(o->getUserIndex()) == ObjKind::Body) child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        if (static_cast<ObjKind>(o->getUserIndex()) == ObjKind::Body)
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         else if (r.m_localShapeInfo) tri = r.m_localShapeInfo->m_triangleIndex;
         ColliderEntry* e = impl->ColliderOf(o, child);
         if (!Accept(e, mask, triggers)) return 1.0f;
@@ -109,7 +112,7 @@ std::vector<RaycastHit> RayQuery(const glm::vec3& origin, const glm::vec3& dir, 
         return a.e->collider->InstanceId() < b.e->collider->InstanceId();
     });
     for (const Candidate& c : cb.hits) {
-        if (PointInside(*w, *c.e, cb.from)) continue;   // a ray starting inside does not report that collider
+        if (PointInside(*w, *c.e, cb.from)) continue;  // a ray starting inside does not report that collider
         RaycastHit h;
         h.point = ToGlm(c.point);
         h.normal = ToGlm(c.normal);
@@ -133,14 +136,16 @@ struct AllSweep : btCollisionWorld::ConvexResultCallback {
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             const auto kind = static_cast<ObjKind>(o->getUserIndex());
             if (kind == ObjKind::Body && o->getUserPointer() == ignore) return false;
-            if (kind == ObjKind::Collider && static_cast<const ColliderEntry*>(o->getUserPointer())->body == ignore) return false;
+            if (kind == ObjKind::Collider && static_cast<const ColliderEntry*>(o->getUserPointer())->body == ignore)
+                return false;
         }
         return BroadphaseAccept(proxy, mask, triggers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         const btCollisionObject* o = r.m_hitCollisionObject;
         int child = -1;
-        if (static_cast<ObjKind>(o->getUserIndex()) == ObjKind::Body) child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+        if (static_cast<ObjKind>(o->getUserIndex()) == ObjKind::Body)
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
         ColliderEntry* e = impl->ColliderOf(o, child);
         if (!Accept(e, mask, triggers)) return 1.0f;
         if (r.m_hitFraction <= 1e-5f) return 1.0f;  // overlapping at the start: not reported
@@ -161,7 +166,9 @@ std::vector<RaycastHit> SphereQuery(const glm::vec3& origin, float radius, const
     std::vector<RaycastHit> out;
     auto* w = QueryWorld();
     if (!w) return out;
-    if (!Finite(origin) || !Finite(dir) || !Finite(radius) || radius <= 0 || std::isnan(maxDistance) || maxDistance <= 0) return out;
+    if (!Finite(origin) || !Finite(dir) || !Finite(radius) || radius <= 0 || std::isnan(maxDistance) ||
+        maxDistance <= 0)
+        return out;
     const float len = glm::length(dir);
     if (len < 1e-8f) return out;
     const glm::vec3 d = dir / len;
@@ -214,7 +221,8 @@ struct OverlapCb : btCollisionWorld::ContactResultCallback {
     }
 };
 
-std::vector<Collider*> OverlapShape(btCollisionShape& shape, const btTransform& t, int mask, QueryTriggerInteraction q) {
+std::vector<Collider*> OverlapShape(btCollisionShape& shape, const btTransform& t, int mask,
+                                    QueryTriggerInteraction q) {
     std::vector<Collider*> out;
     auto* w = QueryWorld();
     if (!w) return out;
@@ -227,9 +235,8 @@ std::vector<Collider*> OverlapShape(btCollisionShape& shape, const btTransform& 
     cb.mask = mask;
     cb.triggers = HitTriggers(q);
     w->world->contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(), [](ColliderEntry* a, ColliderEntry* b) {
-        return a->collider->InstanceId() < b->collider->InstanceId();
-    });
+    std::sort(cb.found.begin(), cb.found.end(),
+              [](ColliderEntry* a, ColliderEntry* b) { return a->collider->InstanceId() < b->collider->InstanceId(); });
     for (ColliderEntry* e : cb.found) out.push_back(e->collider);
     return out;
 }
@@ -317,7 +324,8 @@ PhysicsBounds Collider::bounds() const {
         return PhysicsBounds{t.TransformPoint(sp->center), glm::vec3(std::fabs(sp->radius) * maxS)};
     if (auto* cc = dynamic_cast<const CharacterController*>(this)) {
         const glm::vec3 c = t.TransformPoint(cc->center);
-        return PhysicsBounds{c, glm::vec3(cc->radius * std::max(s.x, s.z), cc->height * 0.5f * s.y, cc->radius * std::max(s.x, s.z))};
+        return PhysicsBounds{
+            c, glm::vec3(cc->radius * std::max(s.x, s.z), cc->height * 0.5f * s.y, cc->radius * std::max(s.x, s.z))};
     }
     if (auto* cp = dynamic_cast<const CapsuleCollider*>(this)) {
         glm::vec3 axis(0.0f);
@@ -339,7 +347,10 @@ PhysicsBounds Collider::bounds() const {
     if (auto* tc = dynamic_cast<const TerrainCollider*>(this)) {
         if (!tc->terrainData) return PhysicsBounds{t.position(), glm::vec3(0.0f)};
         float mn = 1e30f, mx = -1e30f;
-        for (float h : tc->terrainData->heights) { mn = std::min(mn, h); mx = std::max(mx, h); }
+        for (float h : tc->terrainData->heights) {
+            mn = std::min(mn, h);
+            mx = std::max(mx, h);
+        }
         if (tc->terrainData->heights.empty()) mn = mx = 0;
         const glm::vec3 sz = tc->terrainData->size;
         const glm::vec3 p = t.position();
@@ -384,8 +395,8 @@ glm::vec3 Collider::ClosestPoint(const glm::vec3& p) const {
     if (auto* e = static_cast<const ColliderEntry*>(physicsEntry_); e && IsConvex(e->shape.get())) {
         if (auto* w = CurrentImpl()) {
             btGjkEpaSolver2::sResults res;
-            const float dist = btGjkEpaSolver2::SignedDistance(ToBt(p), 0, static_cast<const btConvexShape*>(e->shape.get()),
-                                                               w->WorldTransformOf(*e), res);
+            const float dist = btGjkEpaSolver2::SignedDistance(
+                ToBt(p), 0, static_cast<const btConvexShape*>(e->shape.get()), w->WorldTransformOf(*e), res);
             if (dist <= 0) return p;
             return ToGlm(res.witnesses[0]);
         }

@@ -27,7 +27,10 @@ glm::vec3 Rigidbody::velocity() const {
     return pendingVelocity_;
 }
 void Rigidbody::SetVelocity(const glm::vec3& v) {
-    if (!Finite(v)) { ReportBad(*this, "non-finite velocity"); return; }
+    if (!Finite(v)) {
+        ReportBad(*this, "non-finite velocity");
+        return;
+    }
     if (auto* b = BodyOf(*this)) {
         if (isKinematic) return;
         b->setLinearVelocity(ToBt(v));
@@ -41,7 +44,10 @@ glm::vec3 Rigidbody::angularVelocity() const {
     return pendingAngular_;
 }
 void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
-    if (!Finite(w)) { ReportBad(*this, "non-finite angular velocity"); return; }
+    if (!Finite(w)) {
+        ReportBad(*this, "non-finite angular velocity");
+        return;
+    }
     if (auto* b = BodyOf(*this)) {
         if (isKinematic) return;
         b->setAngularVelocity(ToBt(w));
@@ -55,7 +61,10 @@ glm::quat Rigidbody::rotation() const { return transform().rotation(); }
 
 glm::vec3 Rigidbody::centerOfMass() const { return comLocal_; }
 void Rigidbody::SetCenterOfMass(const glm::vec3& local) {
-    if (!Finite(local)) { ReportBad(*this, "non-finite centre of mass"); return; }
+    if (!Finite(local)) {
+        ReportBad(*this, "non-finite centre of mass");
+        return;
+    }
     if (comSet_ && local == comLocal_) return;
     comLocal_ = local;
     comSet_ = true;
@@ -72,7 +81,10 @@ glm::vec3 Rigidbody::worldCenterOfMass() const {
 }
 glm::vec3 Rigidbody::inertiaTensor() const { return inertia_; }
 void Rigidbody::SetInertiaTensor(const glm::vec3& diag) {
-    if (!Finite(diag) || diag.x <= 0 || diag.y <= 0 || diag.z <= 0) { ReportBad(*this, "inertia tensor must be positive"); return; }
+    if (!Finite(diag) || diag.x <= 0 || diag.y <= 0 || diag.z <= 0) {
+        ReportBad(*this, "inertia tensor must be positive");
+        return;
+    }
     inertia_ = diag;
     inertiaSet_ = true;
     if (auto* e = EntryOf(*this)) e->dirty = true;
@@ -83,7 +95,10 @@ void Rigidbody::ResetInertiaTensor() {
 }
 
 void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
-    if (!Finite(f)) { ReportBad(*this, "non-finite force"); return; }
+    if (!Finite(f)) {
+        ReportBad(*this, "non-finite force");
+        return;
+    }
     btRigidBody* b = BodyOf(*this);
     if (!b || isKinematic) return;
     const btVector3 v = ToBt(f);
@@ -98,7 +113,10 @@ void Rigidbody::AddForce(const glm::vec3& f, ForceMode mode) {
 void Rigidbody::AddRelativeForce(const glm::vec3& f, ForceMode mode) { AddForce(rotation() * f, mode); }
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, ForceMode mode) {
-    if (!Finite(f) || !Finite(p)) { ReportBad(*this, "non-finite force or position"); return; }
+    if (!Finite(f) || !Finite(p)) {
+        ReportBad(*this, "non-finite force or position");
+        return;
+    }
     btRigidBody* b = BodyOf(*this);
     if (!b || isKinematic) return;
     const btVector3 v = ToBt(f);
@@ -114,7 +132,10 @@ void Rigidbody::AddForceAtPosition(const glm::vec3& f, const glm::vec3& p, Force
 }
 
 void Rigidbody::AddTorque(const glm::vec3& t, ForceMode mode) {
-    if (!Finite(t)) { ReportBad(*this, "non-finite torque"); return; }
+    if (!Finite(t)) {
+        ReportBad(*this, "non-finite torque");
+        return;
+    }
     btRigidBody* b = BodyOf(*this);
     if (!b || isKinematic) return;
     switch (mode) {
@@ -137,14 +158,24 @@ glm::vec3 Rigidbody::GetRelativePointVelocity(const glm::vec3& local) const {
 }
 
 void Rigidbody::MovePosition(const glm::vec3& p) {
-    if (!Finite(p)) { ReportBad(*this, "non-finite position"); return; }
-    if (auto* e = EntryOf(*this)) { e->hasMove = true; e->movePos = p; }
-    else transform().SetPosition(p);
+    if (!Finite(p)) {
+        ReportBad(*this, "non-finite position");
+        return;
+    }
+    if (auto* e = EntryOf(*this)) {
+        e->hasMove = true;
+        e->movePos = p;
+    } else transform().SetPosition(p);
 }
 void Rigidbody::MoveRotation(const glm::quat& q) {
-    if (!Finite(q)) { ReportBad(*this, "non-finite rotation"); return; }
-    if (auto* e = EntryOf(*this)) { e->hasRotate = true; e->moveRot = glm::normalize(q); }
-    else transform().SetRotation(q);
+    if (!Finite(q)) {
+        ReportBad(*this, "non-finite rotation");
+        return;
+    }
+    if (auto* e = EntryOf(*this)) {
+        e->hasRotate = true;
+        e->moveRot = glm::normalize(q);
+    } else transform().SetRotation(q);
 }
 
 void Rigidbody::Sleep() {

@@ -93,7 +93,8 @@ float TerrainData::SampleHeight(float lx, float lz) const {
     const float fz = std::clamp(lz / size.z, 0.0f, 1.0f) * (r - 1);
     const int x0 = std::min(static_cast<int>(fx), r - 2), z0 = std::min(static_cast<int>(fz), r - 2);
     const float tx = fx - x0, tz = fz - z0;
-    const float h00 = GetHeight(x0, z0), h10 = GetHeight(x0 + 1, z0), h01 = GetHeight(x0, z0 + 1), h11 = GetHeight(x0 + 1, z0 + 1);
+    const float h00 = GetHeight(x0, z0), h10 = GetHeight(x0 + 1, z0), h01 = GetHeight(x0, z0 + 1),
+                h11 = GetHeight(x0 + 1, z0 + 1);
     // The collider splits each cell along the same diagonal as Bullet's height field (x0,z0)-(x1,z1).
     if (tx >= tz) return h00 + (h10 - h00) * tx + (h11 - h10) * tz;
     return h00 + (h11 - h01) * tx + (h01 - h00) * tz;
@@ -115,7 +116,8 @@ void TerrainData::SetAlphamaps(int width, int height, int layers, std::vector<fl
 }
 
 float TerrainData::GetAlphamap(int x, int z, int layer) const {
-    if (x < 0 || z < 0 || layer < 0 || x >= alphamapWidth || z >= alphamapHeight || layer >= alphamapLayers) return 0.0f;
+    if (x < 0 || z < 0 || layer < 0 || x >= alphamapWidth || z >= alphamapHeight || layer >= alphamapLayers)
+        return 0.0f;
     return alphamaps[(static_cast<size_t>(z) * alphamapWidth + x) * alphamapLayers + layer];
 }
 

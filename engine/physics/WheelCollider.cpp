@@ -97,7 +97,10 @@ SpinResult Spin(const SpinInput& in, float omega) {
     // The brake turns the spin toward 0 and holds it there.
     auto applyBrake = [&](float wFree, bool& locked) {
         const float cap = brake * h / in.inertia;
-        if (std::fabs(wFree) <= cap) { locked = brake > 0; return 0.0f; }
+        if (std::fabs(wFree) <= cap) {
+            locked = brake > 0;
+            return 0.0f;
+        }
         locked = false;
         return wFree - std::copysign(cap, wFree);
     };
@@ -158,7 +161,11 @@ bool RayBox(const btVector3& lf, const btVector3& d, const btVector3& he, float&
         }
         const float t1 = (-he[i] - lf[i]) / d[i], t2 = (he[i] - lf[i]) / d[i];
         const float enter = std::min(t1, t2), exit = std::max(t1, t2);
-        if (enter > tNear) { tNear = enter; axis = i; sign = d[i] > 0 ? -1.0f : 1.0f; }
+        if (enter > tNear) {
+            tNear = enter;
+            axis = i;
+            sign = d[i] > 0 ? -1.0f : 1.0f;
+        }
         tFar = std::min(tFar, exit);
         if (tNear > tFar) return false;
     }
@@ -168,7 +175,10 @@ bool RayBox(const btVector3& lf, const btVector3& d, const btVector3& he, float&
         int best = 1;
         float gap = 1e30f;
         for (int i = 0; i < 3; ++i)
-            if (he[i] - std::fabs(lf[i]) < gap) { gap = he[i] - std::fabs(lf[i]); best = i; }
+            if (he[i] - std::fabs(lf[i]) < gap) {
+                gap = he[i] - std::fabs(lf[i]);
+                best = i;
+            }
         n[best] = lf[best] < 0 ? -1.0f : 1.0f;
         t = 0;
         return true;
@@ -206,7 +216,8 @@ bool RayShape(const btCollisionShape* shape, const btTransform& frame, const btV
     switch (shape->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
             const btVector3 lf = frame.invXform(from);
-            hit = RayBox(lf, frame.invXform(to) - lf, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
+            hit = RayBox(lf, frame.invXform(to) - lf, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(),
+                         t, n);
             break;
         }
         case SPHERE_SHAPE_PROXYTYPE: {
@@ -288,11 +299,26 @@ bool PhysicsWorld::Impl::GatherWheels(BodyEntry& b) {
     };
     for (WheelCollider* w : b.wheels) {
         if (!w->isActiveAndEnabled()) continue;
-        if (!Finite(w->radius) || w->radius <= 0) { ignore(*w, "wheel radius must be positive"); continue; }
-        if (!Finite(w->mass) || w->mass <= 0) { ignore(*w, "wheel mass must be positive"); continue; }
-        if (!Finite(w->motorTorque)) { ReportBad(*w, "non-finite motor torque"); w->motorTorque = 0; }
-        if (!Finite(w->brakeTorque)) { ReportBad(*w, "non-finite brake torque"); w->brakeTorque = 0; }
-        if (!Finite(w->steerAngle)) { ReportBad(*w, "non-finite steer angle"); w->steerAngle = 0; }
+        if (!Finite(w->radius) || w->radius <= 0) {
+            ignore(*w, "wheel radius must be positive");
+            continue;
+        }
+        if (!Finite(w->mass) || w->mass <= 0) {
+            ignore(*w, "wheel mass must be positive");
+            continue;
+        }
+        if (!Finite(w->motorTorque)) {
+            ReportBad(*w, "non-finite motor torque");
+            w->motorTorque = 0;
+        }
+        if (!Finite(w->brakeTorque)) {
+            ReportBad(*w, "non-finite brake torque");
+            w->brakeTorque = 0;
+        }
+        if (!Finite(w->steerAngle)) {
+            ReportBad(*w, "non-finite steer angle");
+            w->steerAngle = 0;
+        }
         if (w->motorTorque != 0) inputsChanged = true;
         brakeSum += w->brakeTorque;
         steerSum += w->steerAngle;

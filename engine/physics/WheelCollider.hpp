@@ -99,21 +99,21 @@ struct WheelFrictionCurve {
 };
 
 struct JointSpring {
-    float spring = 35000.0f;       // N/m
-    float damper = 4500.0f;        // N·s/m
-    float targetPosition = 0.5f;   // 0..1 of the suspension distance (1 = fully extended)
+    float spring = 35000.0f;      // N/m
+    float damper = 4500.0f;       // N·s/m
+    float targetPosition = 0.5f;  // 0..1 of the suspension distance (1 = fully extended)
     static void Reflect(TypeBuilder<JointSpring>& t);
 };
 
 struct WheelHit {
-    glm::vec3 point{0.0f};          // contact point on the ground, world
-    glm::vec3 normal{0.0f};         // ground normal
-    float force = 0.0f;             // suspension load N
-    Ref<Collider> collider;         // the ground collider
+    glm::vec3 point{0.0f};   // contact point on the ground, world
+    glm::vec3 normal{0.0f};  // ground normal
+    float force = 0.0f;      // suspension load N
+    Ref<Collider> collider;  // the ground collider
     float forwardSlip = 0.0f;
     float sidewaysSlip = 0.0f;
-    glm::vec3 forwardDir{0.0f};     // tyre forward on the ground plane
-    glm::vec3 sidewaysDir{0.0f};    // tyre sideways (+X) on the ground plane
+    glm::vec3 forwardDir{0.0f};   // tyre forward on the ground plane
+    glm::vec3 sidewaysDir{0.0f};  // tyre sideways (+X) on the ground plane
 };
 
 namespace tyre {
@@ -131,16 +131,16 @@ float SidewaysSlip(float vy, float patchSpeed, float rimSpeed);
 
 // One physics step of a wheel's spin against the ground, in sub-steps (a load of 0 in the air).
 struct SpinInput {
-    float motorTorque = 0.0f;   // N·m
-    float brakeTorque = 0.0f;   // N·m, ≥ 0
-    float damping = 0.0f;       // N·m per rad/s
-    float inertia = 1.0f;       // kg·m²
-    float radius = 0.5f;        // m
-    float load = 0.0f;          // N, the suspension load
-    float vx = 0.0f;            // m/s, patch velocity along the tyre's forward
-    float patchSpeed = 0.0f;    // m/s, patch speed over the ground
+    float motorTorque = 0.0f;  // N·m
+    float brakeTorque = 0.0f;  // N·m, ≥ 0
+    float damping = 0.0f;      // N·m per rad/s
+    float inertia = 1.0f;      // kg·m²
+    float radius = 0.5f;       // m
+    float load = 0.0f;         // N, the suspension load
+    float vx = 0.0f;           // m/s, patch velocity along the tyre's forward
+    float patchSpeed = 0.0f;   // m/s, patch speed over the ground
     int subSteps = 1;
-    float subStep = 0.02f;      // s, one sub-step
+    float subStep = 0.02f;                      // s, one sub-step
     const WheelFrictionCurve* curve = nullptr;  // the forward friction
 };
 struct SpinResult {
@@ -169,13 +169,13 @@ public:
     WheelFrictionCurve forwardFriction{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
     WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
 
-    float motorTorque = 0.0f;            // N·m, positive drives forward
-    float brakeTorque = 0.0f;            // N·m, ≥ 0
-    float steerAngle = 0.0f;             // degrees, positive turns right
+    float motorTorque = 0.0f;  // N·m, positive drives forward
+    float brakeTorque = 0.0f;  // N·m, ≥ 0
+    float steerAngle = 0.0f;   // degrees, positive turns right
 
     bool isGrounded() const { return grounded_; }
-    float rpm() const;                   // revolutions per minute, positive rolling forward
-    float sprungMass() const { return sprungMass_; }   // kg this wheel carries at rest
+    float rpm() const;                                // revolutions per minute, positive rolling forward
+    float sprungMass() const { return sprungMass_; }  // kg this wheel carries at rest
     // The ground contact of the last step; false (and an empty hit) in the air.
     bool GetGroundHit(WheelHit& hit) const;
     // The wheel's world pose: centre at the suspension's current extension, steered and spun.
@@ -188,9 +188,9 @@ public:
     // --- run-time state, written by the physics world ---
     bool grounded_ = false;
     WheelHit hit_;
-    float omega_ = 0.0f;          // rad/s
-    float spinAngle_ = 0.0f;      // degrees
-    float extension_ = 0.0f;      // m
+    float omega_ = 0.0f;      // rad/s
+    float spinAngle_ = 0.0f;  // degrees
+    float extension_ = 0.0f;  // m
     float sprungMass_ = 0.0f;
     bool locked_ = false;
 };

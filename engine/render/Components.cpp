@@ -192,7 +192,8 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     if (instances_.size() != sharedMaterials.size()) {
         instances_.resize(sharedMaterials.size());
         for (size_t i = 0; i < sharedMaterials.size(); ++i)
-            if (!instances_[i]) instances_[i] = (sharedMaterials[i] ? sharedMaterials[i] : Material::Default())->Clone();
+            if (!instances_[i])
+                instances_[i] = (sharedMaterials[i] ? sharedMaterials[i] : Material::Default())->Clone();
     }
     return instances_;
 }
@@ -258,7 +259,10 @@ void ParticleSystem::Play() {
     playing_ = true;
 }
 
-void ParticleSystem::Stop() { playing_ = false; emitDebt_ = 0; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+    emitDebt_ = 0;
+}
 
 void ParticleSystem::StopAndClear() {
     Stop();
@@ -481,7 +485,8 @@ float Camera::aspect() const {
 
 glm::mat4 Camera::viewMatrix() const {
     // The world looks along +Z; GL's eye space looks along -Z: flip z after the inverse pose.
-    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+    const glm::mat4 pose =
+        glm::translate(glm::mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
     return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(pose);
 }
 

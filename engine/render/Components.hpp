@@ -47,7 +47,8 @@ private:
 };
 
 enum class RendererKind { Mesh, Particle, Trail, Line, Decal };
-template <> struct EnumNames<RendererKind> {
+template <>
+struct EnumNames<RendererKind> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 5> names{"Mesh", "Particle", "Trail", "Line", "Decal"};
 };
@@ -90,7 +91,10 @@ public:
     void MarkVisible(uint64_t frame) { visibleFrame_ = frame; }
     static void SetFrameCounter(uint64_t f) { frameCounter_ = f; }
     // The null backend culls only when asked: a visibility read runs this first (once per frame).
-    static void SetPendingCull(void (*cull)(void*), void* context) { pendingCull_ = cull; pendingCullContext_ = context; }
+    static void SetPendingCull(void (*cull)(void*), void* context) {
+        pendingCull_ = cull;
+        pendingCullContext_ = context;
+    }
 
 private:
     std::vector<std::shared_ptr<Material>> instances_;
@@ -120,7 +124,8 @@ private:
 };
 
 enum class SimulationSpace { Local, World };
-template <> struct EnumNames<SimulationSpace> {
+template <>
+struct EnumNames<SimulationSpace> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 2> names{"Local", "World"};
 };
@@ -134,26 +139,26 @@ public:
         glm::vec3 position{0.0f};  // world (or local with SimulationSpace::Local), m
         glm::vec3 velocity{0.0f};  // m/s
         glm::vec4 color{1.0f};
-        float size = 1.0f;         // m
-        float age = 0.0f;          // s
-        float lifetime = 1.0f;     // s
+        float size = 1.0f;      // m
+        float age = 0.0f;       // s
+        float lifetime = 1.0f;  // s
     };
 
-    float duration = 5.0f;           // s, length of one emission cycle
+    float duration = 5.0f;  // s, length of one emission cycle
     bool loop = true;
     bool playOnAwake = true;
-    float startLifetime = 2.0f;      // s
-    float startSpeed = 5.0f;         // m/s
-    float startSize = 0.5f;          // m
+    float startLifetime = 2.0f;  // s
+    float startSpeed = 5.0f;     // m/s
+    float startSize = 0.5f;      // m
     glm::vec4 startColor{1.0f};
-    float gravityModifier = 0.0f;    // × 9.81 m/s² downward
-    float emissionRate = 10.0f;      // particles per second while playing
+    float gravityModifier = 0.0f;  // × 9.81 m/s² downward
+    float emissionRate = 10.0f;    // particles per second while playing
     bool emissionEnabled = true;
     int maxParticles = 1000;
-    float shapeAngle = 25.0f;        // degrees, half-angle of the emission cone
-    float shapeRadius = 0.1f;        // m, radius of the emission disc
-    float endSizeFactor = 1.0f;      // size at the end of life × start size
-    bool fadeOut = true;             // alpha falls to 0 over the lifetime
+    float shapeAngle = 25.0f;    // degrees, half-angle of the emission cone
+    float shapeRadius = 0.1f;    // m, radius of the emission disc
+    float endSizeFactor = 1.0f;  // size at the end of life × start size
+    bool fadeOut = true;         // alpha falls to 0 over the lifetime
     SimulationSpace simulationSpace = SimulationSpace::World;
 
     RendererKind kind() const override { return RendererKind::Particle; }
@@ -181,8 +186,8 @@ private:
     void Spawn();
     std::vector<Particle> particles_;
     bool playing_ = false;
-    float time_ = 0;         // s into the current cycle
-    float emitDebt_ = 0;     // fractional particles owed
+    float time_ = 0;      // s into the current cycle
+    float emitDebt_ = 0;  // fractional particles owed
     Random random_;
     bool seeded_ = false;
 };
@@ -191,15 +196,18 @@ private:
 class TrailRenderer : public Renderer {
     RW_TYPE(TrailRenderer, Renderer)
 public:
-    float time = 1.0f;               // s a point lives
-    float startWidth = 0.2f;         // m at the head
-    float endWidth = 0.0f;           // m at the tail
+    float time = 1.0f;        // s a point lives
+    float startWidth = 0.2f;  // m at the head
+    float endWidth = 0.0f;    // m at the tail
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1, 1, 1, 0};
     float minVertexDistance = 0.1f;  // m between recorded points
     bool emitting = true;
 
-    struct Point { glm::vec3 position; float time; };
+    struct Point {
+        glm::vec3 position;
+        float time;
+    };
     RendererKind kind() const override { return RendererKind::Trail; }
     Bounds bounds() const override;
     const std::vector<Point>& points() const { return points_; }
@@ -236,9 +244,9 @@ public:
 class DecalProjector : public Renderer {
     RW_TYPE(DecalProjector, Renderer)
 public:
-    glm::vec3 size{1.0f, 1.0f, 1.0f};  // m: width, height, projection depth
-    glm::vec3 pivot{0.0f, 0.0f, 0.5f}; // m, local offset of the quad
-    float fadeFactor = 1.0f;           // 0..1 multiplies the alpha
+    glm::vec3 size{1.0f, 1.0f, 1.0f};   // m: width, height, projection depth
+    glm::vec3 pivot{0.0f, 0.0f, 0.5f};  // m, local offset of the quad
+    float fadeFactor = 1.0f;            // 0..1 multiplies the alpha
     RendererKind kind() const override { return RendererKind::Decal; }
     Bounds bounds() const override;
     // World corners of the quad: top-left, top-right, bottom-right, bottom-left (seen along -forward).
@@ -249,26 +257,29 @@ public:
 class LensFlare : public Component {
     RW_TYPE(LensFlare, Component)
 public:
-    float brightness = 1.0f;       // 0 hides it; scales size and alpha
+    float brightness = 1.0f;  // 0 hides it; scales size and alpha
     glm::vec4 color{1, 0.95f, 0.8f, 1};
-    float size = 0.15f;            // fraction of the screen height at brightness 1
+    float size = 0.15f;  // fraction of the screen height at brightness 1
     void OnEnabled() override;
     void OnDisabled() override;
     static const std::vector<LensFlare*>& All();
 };
 
 enum class LightType { Directional, Point, Spot };
-template <> struct EnumNames<LightType> {
+template <>
+struct EnumNames<LightType> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 3> names{"Directional", "Point", "Spot"};
 };
 enum class LightShadows { None, Hard, Soft };
-template <> struct EnumNames<LightShadows> {
+template <>
+struct EnumNames<LightShadows> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 3> names{"None", "Hard", "Soft"};
 };
 enum class LightRenderMode { Auto, ForcePixel, ForceVertex };
-template <> struct EnumNames<LightRenderMode> {
+template <>
+struct EnumNames<LightRenderMode> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 3> names{"Auto", "ForcePixel", "ForceVertex"};
 };
@@ -280,11 +291,11 @@ public:
     LightType type = LightType::Point;
     glm::vec4 color{1.0f};
     float intensity = 1.0f;
-    float range = 10.0f;          // m (point and spot)
-    float spotAngle = 30.0f;      // degrees, full cone angle (spot)
+    float range = 10.0f;      // m (point and spot)
+    float spotAngle = 30.0f;  // degrees, full cone angle (spot)
     LightShadows shadows = LightShadows::None;
     LightRenderMode renderMode = LightRenderMode::Auto;
-    int cullingMask = -1;         // layers lit
+    int cullingMask = -1;  // layers lit
 
     void OnEnabled() override;
     void OnDisabled() override;
@@ -294,7 +305,8 @@ public:
 };
 
 enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
-template <> struct EnumNames<CameraClear> {
+template <>
+struct EnumNames<CameraClear> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 4> names{"Skybox", "SolidColor", "DepthOnly", "Nothing"};
 };
@@ -312,18 +324,18 @@ class Camera : public Component {
     RW_TYPE(Camera, Component)
 public:
     bool orthographic = false;
-    float fieldOfView = 60.0f;       // degrees, vertical
-    float orthographicSize = 5.0f;   // m, half the view height
-    float nearClipPlane = 0.3f;      // m
-    float farClipPlane = 1000.0f;    // m
-    float depth = 0.0f;              // lower renders first
-    int cullingMask = -1;            // layers drawn (bit per layer)
+    float fieldOfView = 60.0f;      // degrees, vertical
+    float orthographicSize = 5.0f;  // m, half the view height
+    float nearClipPlane = 0.3f;     // m
+    float farClipPlane = 1000.0f;   // m
+    float depth = 0.0f;             // lower renders first
+    int cullingMask = -1;           // layers drawn (bit per layer)
     CameraClear clearFlags = CameraClear::Skybox;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    glm::vec4 rect{0, 0, 1, 1};      // viewport x, y, w, h as fractions of the target (y from the top)
-    bool postProcessing = false;     // tonemap and vignette
-    bool renderShadows = true;       // sun shadows for this camera (when the quality allows)
-    glm::vec2 targetTextureSize{0, 0};   // pixels of an authored render texture (0: the screen)
+    glm::vec4 rect{0, 0, 1, 1};         // viewport x, y, w, h as fractions of the target (y from the top)
+    bool postProcessing = false;        // tonemap and vignette
+    bool renderShadows = true;          // sun shadows for this camera (when the quality allows)
+    glm::vec2 targetTextureSize{0, 0};  // pixels of an authored render texture (0: the screen)
 
     // The first enabled camera tagged "MainCamera" (null when none).
     static Camera* main();

@@ -20,7 +20,8 @@ void EndContext() { g_generation = 0; }
 // ---------------------------------------------------------------------------
 // Texture
 
-std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::vector<uint8_t>& rgba, bool linearFilter) {
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::vector<uint8_t>& rgba,
+                                             bool linearFilter) {
     auto t = std::make_shared<Texture>();
     t->w_ = std::max(width, 0);
     t->h_ = std::max(height, 0);
@@ -28,8 +29,8 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, const std::v
     const size_t need = static_cast<size_t>(t->w_) * t->h_ * 4;
     t->pixels_ = rgba;
     if (t->pixels_.size() != need) {
-        Log::Error("Texture::FromPixels: " + std::to_string(rgba.size()) + " bytes for " + std::to_string(width) +
-                   "x" + std::to_string(height) + " RGBA (expected " + std::to_string(need) + ")");
+        Log::Error("Texture::FromPixels: " + std::to_string(rgba.size()) + " bytes for " + std::to_string(width) + "x" +
+                   std::to_string(height) + " RGBA (expected " + std::to_string(need) + ")");
         t->pixels_.resize(need, 255);
     }
     return t;
@@ -100,7 +101,8 @@ void Texture::EnsureUploaded() {
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex_, 0);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
             if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-                Log::Error("render texture " + std::to_string(w_) + "x" + std::to_string(h_) + ": framebuffer incomplete");
+                Log::Error("render texture " + std::to_string(w_) + "x" + std::to_string(h_) +
+                           ": framebuffer incomplete");
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             dirty_ = false;
             return;

@@ -302,7 +302,8 @@ struct GLBackend::Impl {
         else glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vb), verts.data(), usage);
         g.vboBytes = vb;
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-        if (ib == g.eboBytes && ib > 0) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), idx.data());
+        if (ib == g.eboBytes && ib > 0)
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), idx.data());
         else glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib), idx.data(), usage);
         g.eboBytes = ib;
         glBindVertexArray(0);
@@ -317,7 +318,8 @@ struct GLBackend::Impl {
 
     void SetMaterial(const Material& m) {
         const ShaderKind k = m.shader();
-        glUniform1i(u.mode, k == ShaderKind::Lit || k == ShaderKind::Transparent ? 0 : (k == ShaderKind::Unlit ? 1 : 2));
+        glUniform1i(u.mode,
+                    k == ShaderKind::Lit || k == ShaderKind::Transparent ? 0 : (k == ShaderKind::Unlit ? 1 : 2));
         glm::vec4 base = m.color();
         // Wheel-blur discs fade in with their blur value.
         if (m.HasProperty("_BlurIntensity")) base.a *= std::clamp(m.GetFloat("_BlurIntensity"), 0.0f, 1.0f);
@@ -343,7 +345,8 @@ struct GLBackend::Impl {
         if (stream.empty()) return;
         glBindVertexArray(streamVao);
         glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.size() * sizeof(Vertex)), stream.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream.size() * sizeof(Vertex)), stream.data(),
+                     GL_STREAM_DRAW);
         glDrawArrays(mode, 0, static_cast<GLsizei>(stream.size()));
         ++stats.drawCalls;
         stream.clear();
@@ -426,11 +429,10 @@ bool GLBackend::Init() {
     m.post = Link(kPostVS, kPostFS, "post");
     if (!m.scene || !m.depth || !m.ui || !m.post) return false;
     auto L = [&](const char* n) { return glGetUniformLocation(m.scene, n); };
-    m.u = {L("uModel"),      L("uViewProj"),   L("uNormalMat"),   L("uLightVP"),    L("uMode"),
-           L("uBaseColor"),  L("uEmission"),   L("uRimColor"),    L("uSmoothness"), L("uTex"),
-           L("uCamPos"),     L("uSunDir"),     L("uSunColor"),    L("uAmbient"),    L("uLightCount"),
-           L("uLightPos"),   L("uLightColor"), L("uLightDir"),    L("uLightRange"), L("uLightSpot"),
-           L("uShadowOn"),   L("uShadowMap"),  L("uShadowTexel")};
+    m.u = {L("uModel"),      L("uViewProj"),  L("uNormalMat"),  L("uLightVP"),   L("uMode"),       L("uBaseColor"),
+           L("uEmission"),   L("uRimColor"),  L("uSmoothness"), L("uTex"),       L("uCamPos"),     L("uSunDir"),
+           L("uSunColor"),   L("uAmbient"),   L("uLightCount"), L("uLightPos"),  L("uLightColor"), L("uLightDir"),
+           L("uLightRange"), L("uLightSpot"), L("uShadowOn"),   L("uShadowMap"), L("uShadowTexel")};
     m.depthMVP = glGetUniformLocation(m.depth, "uMVP");
     m.uiScreen = glGetUniformLocation(m.ui, "uScreen");
     m.uiTex = glGetUniformLocation(m.ui, "uTex");
@@ -553,7 +555,8 @@ void GLBackend::RenderCamera(const CameraPlan& plan, bool shadows, bool drawWorl
     }
     const glm::ivec2 vpPos(static_cast<int>(cam.rect.x * full.x),
                            static_cast<int>((1.0f - cam.rect.y - cam.rect.w) * full.y));
-    const glm::ivec2 vpSize = glm::max(glm::ivec2(glm::vec2(full) * glm::vec2(cam.rect.z, cam.rect.w) + 0.5f), glm::ivec2(1));
+    const glm::ivec2 vpSize =
+        glm::max(glm::ivec2(glm::vec2(full) * glm::vec2(cam.rect.z, cam.rect.w) + 0.5f), glm::ivec2(1));
     const bool post = cam.postProcessing;
     if (post) {
         m.EnsurePostTarget(vpSize);
@@ -568,7 +571,10 @@ void GLBackend::RenderCamera(const CameraPlan& plan, bool shadows, bool drawWorl
     }
     glDepthMask(GL_TRUE);
     switch (cam.clearFlags) {
-        case CameraClear::Skybox: glClearColor(0.53f, 0.70f, 0.90f, 1); glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;
+        case CameraClear::Skybox:
+            glClearColor(0.53f, 0.70f, 0.90f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
         case CameraClear::SolidColor:
             glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -644,7 +650,8 @@ void GLBackend::RenderCamera(const CameraPlan& plan, bool shadows, bool drawWorl
     auto drawItem = [&](const DrawItem& d) {
         m.Upload(*d.mesh);
         const auto& g = *d.mesh->gpu;
-        if (static_cast<size_t>(d.subMesh) >= g.subs.size() || g.subs[static_cast<size_t>(d.subMesh)].second == 0) return;
+        if (static_cast<size_t>(d.subMesh) >= g.subs.size() || g.subs[static_cast<size_t>(d.subMesh)].second == 0)
+            return;
         m.SetMaterial(*d.material);
         m.SetModel(d.renderer->transform().localToWorldMatrix());
         glUniform1i(m.u.shadowOn, shadows && d.renderer->receiveShadows ? 1 : 0);
@@ -666,7 +673,8 @@ void GLBackend::RenderCamera(const CameraPlan& plan, bool shadows, bool drawWorl
     const glm::mat4 ident(1.0f);
     glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(ident));
     glUniformMatrix3fv(m.u.normalMat, 1, GL_FALSE, glm::value_ptr(glm::mat3(1.0f)));
-    const glm::vec3 camRight = cam.transform().right(), camUp = cam.transform().up(), toCam = -cam.transform().forward();
+    const glm::vec3 camRight = cam.transform().right(), camUp = cam.transform().up(),
+                    toCam = -cam.transform().forward();
     const glm::vec2 quv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (Renderer* r : plan.effects) {
         static const std::shared_ptr<Material> particleDefault = [] {
@@ -703,13 +711,20 @@ void GLBackend::RenderCamera(const CameraPlan& plan, bool shadows, bool drawWorl
                         pts.push_back(it->position);
                         t.push_back(std::clamp((now - it->time) / std::max(tr->time, 1e-3f), 0.0f, 1.0f));
                     }
-                    w0 = tr->startWidth; w1 = tr->endWidth; c0 = tr->startColor; c1 = tr->endColor;
+                    w0 = tr->startWidth;
+                    w1 = tr->endWidth;
+                    c0 = tr->startColor;
+                    c1 = tr->endColor;
                 } else {
                     auto* lr = static_cast<LineRenderer*>(r);
                     pts = lr->WorldPositions();
                     if (lr->loop && pts.size() > 2) pts.push_back(pts.front());
-                    for (size_t i = 0; i < pts.size(); ++i) t.push_back(pts.size() > 1 ? static_cast<float>(i) / (pts.size() - 1) : 0.f);
-                    w0 = lr->startWidth; w1 = lr->endWidth; c0 = lr->startColor; c1 = lr->endColor;
+                    for (size_t i = 0; i < pts.size(); ++i)
+                        t.push_back(pts.size() > 1 ? static_cast<float>(i) / (pts.size() - 1) : 0.f);
+                    w0 = lr->startWidth;
+                    w1 = lr->endWidth;
+                    c0 = lr->startColor;
+                    c1 = lr->endColor;
                 }
                 for (size_t i = 0; i + 1 < pts.size(); ++i) {
                     const glm::vec3 a = pts[i], b = pts[i + 1];
@@ -818,7 +833,8 @@ void GLBackend::RenderOverlay(RenderStats& stats) {
             const glm::vec3 sp = cam->WorldToScreenPoint(f->transform().position());
             if (sp.z <= cam->nearClipPlane || sp.x < 0 || sp.y < 0 || sp.x > screen.x || sp.y > screen.y) continue;
             const float h = f->size * screen.y * std::min(f->brightness, 4.0f) * 0.5f;
-            const glm::vec2 c[4] = {{sp.x - h, sp.y - h}, {sp.x + h, sp.y - h}, {sp.x + h, sp.y + h}, {sp.x - h, sp.y + h}};
+            const glm::vec2 c[4] = {
+                {sp.x - h, sp.y - h}, {sp.x + h, sp.y - h}, {sp.x + h, sp.y + h}, {sp.x - h, sp.y + h}};
             const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             glm::vec4 col = f->color;
             col.a *= std::min(f->brightness, 1.0f);
@@ -833,7 +849,8 @@ void GLBackend::RenderOverlay(RenderStats& stats) {
     std::vector<const Draw2DQuad*> sorted;
     sorted.reserve(queued.size());
     for (const auto& q : queued) sorted.push_back(&q);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Draw2DQuad* a, const Draw2DQuad* b) { return a->order < b->order; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Draw2DQuad* a, const Draw2DQuad* b) { return a->order < b->order; });
     const Texture* boundTex = nullptr;
     glm::vec4 boundClip(0, 0, -2, -2);
     bool first = true;

@@ -32,11 +32,17 @@ struct ShaderDecl {
 };
 const std::vector<ShaderDecl>& Shaders() {
     static const std::vector<ShaderDecl> s = {
-        {ShaderKind::Lit, "Lit", {{"_BaseColor", {1, 1, 1, 1}}, {"_EmissionColor", {0, 0, 0, 1}}},
-         {{"_Smoothness", 0.5f}, {"_Metallic", 0.0f}}, {"_BaseMap"}},
+        {ShaderKind::Lit,
+         "Lit",
+         {{"_BaseColor", {1, 1, 1, 1}}, {"_EmissionColor", {0, 0, 0, 1}}},
+         {{"_Smoothness", 0.5f}, {"_Metallic", 0.0f}},
+         {"_BaseMap"}},
         {ShaderKind::Unlit, "Unlit", {{"_BaseColor", {1, 1, 1, 1}}}, {}, {"_BaseMap"}},
-        {ShaderKind::Transparent, "Transparent", {{"_BaseColor", {1, 1, 1, 0.5f}}, {"_EmissionColor", {0, 0, 0, 1}}},
-         {{"_Smoothness", 0.5f}}, {"_BaseMap"}},
+        {ShaderKind::Transparent,
+         "Transparent",
+         {{"_BaseColor", {1, 1, 1, 0.5f}}, {"_EmissionColor", {0, 0, 0, 1}}},
+         {{"_Smoothness", 0.5f}},
+         {"_BaseMap"}},
         {ShaderKind::VertexColor, "VertexColor", {{"_BaseColor", {1, 1, 1, 1}}}, {}, {"_BaseMap"}},
         {ShaderKind::Particle, "Particle", {{"_BaseColor", {1, 1, 1, 1}}}, {}, {"_BaseMap"}},
     };
@@ -49,7 +55,10 @@ const char* ShaderName(ShaderKind k) { return Decl(k).name; }
 
 bool ShaderFromName(std::string_view name, ShaderKind& out) {
     for (const auto& d : Shaders())
-        if (name == d.name) { out = d.kind; return true; }
+        if (name == d.name) {
+            out = d.kind;
+            return true;
+        }
     return false;
 }
 
@@ -86,15 +95,19 @@ bool Material::SetShader(std::string_view n) {
 bool Material::HasProperty(std::string_view p) const {
     if (colors_.count(p) || floats_.count(p) || textures_.count(p)) return true;
     const auto& d = Decl(shader_);
-    for (const auto& c : d.colors) if (p == c.first) return true;
-    for (const auto& f : d.floats) if (p == f.first) return true;
-    for (const auto* t : d.textures) if (p == t) return true;
+    for (const auto& c : d.colors)
+        if (p == c.first) return true;
+    for (const auto& f : d.floats)
+        if (p == f.first) return true;
+    for (const auto* t : d.textures)
+        if (p == t) return true;
     return false;
 }
 
 glm::vec4 Material::GetColor(std::string_view p) const {
     if (auto it = colors_.find(p); it != colors_.end()) return it->second;
-    for (const auto& c : Decl(shader_).colors) if (p == c.first) return c.second;
+    for (const auto& c : Decl(shader_).colors)
+        if (p == c.first) return c.second;
     return glm::vec4(0.0f);
 }
 
@@ -107,7 +120,8 @@ void Material::SetColor(std::string_view p, const glm::vec4& v) {
 
 float Material::GetFloat(std::string_view p) const {
     if (auto it = floats_.find(p); it != floats_.end()) return it->second;
-    for (const auto& f : Decl(shader_).floats) if (p == f.first) return f.second;
+    for (const auto& f : Decl(shader_).floats)
+        if (p == f.first) return f.second;
     return 0.0f;
 }
 
@@ -153,7 +167,10 @@ std::shared_ptr<Material> Material::Clone() const {
 
 void Material::Load(const Json& json, LoadContext& ctx) {
     if (name.empty()) name = assetName;
-    if (!json.is_object()) { ctx.Expected("a material object", json); return; }
+    if (!json.is_object()) {
+        ctx.Expected("a material object", json);
+        return;
+    }
     if (json.contains("shader")) {
         ctx.Push("shader");
         std::string s;
@@ -211,7 +228,8 @@ void Material::Load(const Json& json, LoadContext& ctx) {
         ctx.Pop();
     }
     for (auto it = json.begin(); it != json.end(); ++it) {
-        static const char* known[] = {"type", "shader", "colors", "floats", "textures", "keywords", "renderQueue", "name"};
+        static const char* known[] = {"type",     "shader",   "colors",      "floats",
+                                      "textures", "keywords", "renderQueue", "name"};
         bool ok = false;
         for (auto* k : known) ok = ok || it.key() == k;
         if (!ok) ctx.Warn("unknown key '" + it.key() + "' in a material");
@@ -264,12 +282,18 @@ bool ReadExternal(const std::string& s, std::shared_ptr<T>& v, LoadContext& ctx)
 }  // namespace
 
 bool Codec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<Material>& v, LoadContext& ctx) {
-    if (j.is_null()) { v = nullptr; return true; }
+    if (j.is_null()) {
+        v = nullptr;
+        return true;
+    }
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
         if (ReadExternal(s, v, ctx)) return true;
         auto m = Assets::Get<Material>(s);
-        if (!m) { ctx.Expected("the name of a material asset", j); return false; }
+        if (!m) {
+            ctx.Expected("the name of a material asset", j);
+            return false;
+        }
         v = m;
         return true;
     }
@@ -277,12 +301,18 @@ bool Codec<std::shared_ptr<Material>>::Read(const Json& j, std::shared_ptr<Mater
         glm::vec4 c(1.0f);
         bool ok = true;
         for (size_t i = 0; i < j.size(); ++i) ok = ok && j[i].is_number();
-        if (!ok) { ctx.Expected("a colour [r, g, b, a]", j); return false; }
+        if (!ok) {
+            ctx.Expected("a colour [r, g, b, a]", j);
+            return false;
+        }
         for (size_t i = 0; i < j.size(); ++i) c[static_cast<int>(i)] = j[i].get<float>();
         v = Material::FromColor(c);
         return true;
     }
-    if (j.is_object()) { v = Material::FromJson(j, ctx); return true; }
+    if (j.is_object()) {
+        v = Material::FromJson(j, ctx);
+        return true;
+    }
     ctx.Expected("a material name, an inline material object or a colour [r, g, b, a]", j);
     return false;
 }
@@ -297,12 +327,18 @@ Json Codec<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& v,
 }
 
 bool Codec<std::shared_ptr<Mesh>>::Read(const Json& j, std::shared_ptr<Mesh>& v, LoadContext& ctx) {
-    if (j.is_null()) { v = nullptr; return true; }
+    if (j.is_null()) {
+        v = nullptr;
+        return true;
+    }
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
         if (ReadExternal(s, v, ctx)) return true;
         auto m = Assets::Get<Mesh>(s);
-        if (!m) { ctx.Expected("the name of a mesh asset", j); return false; }
+        if (!m) {
+            ctx.Expected("the name of a mesh asset", j);
+            return false;
+        }
         v = m;
         return true;
     }

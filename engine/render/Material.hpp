@@ -45,7 +45,10 @@ public:
 
     ShaderKind shader() const { return shader_; }
     std::string shaderName() const { return ShaderName(shader_); }
-    void SetShader(ShaderKind k) { shader_ = k; ++version_; }
+    void SetShader(ShaderKind k) {
+        shader_ = k;
+        ++version_;
+    }
     // False (with an error) for an unknown shader name; the shader stays.
     bool SetShader(std::string_view name);
 

@@ -39,11 +39,26 @@ std::vector<uint32_t> Mesh::triangles() const {
     return all;
 }
 
-void Mesh::SetVertices(std::vector<glm::vec3> v) { vertices_ = std::move(v); ++version_; }
-void Mesh::SetNormals(std::vector<glm::vec3> n) { normals_ = std::move(n); ++version_; }
-void Mesh::SetTangents(std::vector<glm::vec4> t) { tangents_ = std::move(t); ++version_; }
-void Mesh::SetUVs(std::vector<glm::vec2> uv) { uv_ = std::move(uv); ++version_; }
-void Mesh::SetColors(std::vector<glm::vec4> c) { colors_ = std::move(c); ++version_; }
+void Mesh::SetVertices(std::vector<glm::vec3> v) {
+    vertices_ = std::move(v);
+    ++version_;
+}
+void Mesh::SetNormals(std::vector<glm::vec3> n) {
+    normals_ = std::move(n);
+    ++version_;
+}
+void Mesh::SetTangents(std::vector<glm::vec4> t) {
+    tangents_ = std::move(t);
+    ++version_;
+}
+void Mesh::SetUVs(std::vector<glm::vec2> uv) {
+    uv_ = std::move(uv);
+    ++version_;
+}
+void Mesh::SetColors(std::vector<glm::vec4> c) {
+    colors_ = std::move(c);
+    ++version_;
+}
 
 bool Mesh::SetTriangles(std::vector<uint32_t> indices, int subMesh) {
     if (subMesh < 0) {
@@ -103,7 +118,10 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
-    if (vertices_.empty()) { bounds_ = Bounds(); return; }
+    if (vertices_.empty()) {
+        bounds_ = Bounds();
+        return;
+    }
     glm::vec3 mn = vertices_[0], mx = vertices_[0];
     for (const auto& v : vertices_) {
         mn = glm::min(mn, v);
@@ -233,8 +251,8 @@ struct Builder {
 int ClampCount(int n, int lo, int hi, const char* what) {
     if (n >= lo && n <= hi) return n;
     const int c = std::clamp(n, lo, hi);
-    Log::Warning("Procedural mesh: " + std::string(what) + " " + std::to_string(n) + " is outside " + std::to_string(lo) +
-                 ".." + std::to_string(hi) + "; using " + std::to_string(c));
+    Log::Warning("Procedural mesh: " + std::string(what) + " " + std::to_string(n) + " is outside " +
+                 std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(c));
     return c;
 }
 
@@ -246,11 +264,12 @@ int CountOf(float f, int lo, int hi) {
 }
 
 // The six faces of a cube as (normal, u axis, v axis).
-struct Face { glm::vec3 n, u, w; };
+struct Face {
+    glm::vec3 n, u, w;
+};
 const Face kFaces[6] = {
-    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-    {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+    {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
 };
 }  // namespace
 
@@ -318,7 +337,8 @@ std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segm
         const uint32_t c = b.Add({0, y, 0}, nn, {0.5f, 0.5f});
         for (int i = 0; i <= n; ++i) {
             const float a = 2.0f * Mathf::PI * i / n;
-            b.Add({std::sin(a) * radius, y, std::cos(a) * radius}, nn, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+            b.Add({std::sin(a) * radius, y, std::cos(a) * radius}, nn,
+                  {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
         }
         for (int i = 0; i < n; ++i) b.Tri(c, c + 1 + static_cast<uint32_t>(i), c + 2 + static_cast<uint32_t>(i), nn);
     }
@@ -333,8 +353,10 @@ std::shared_ptr<Mesh> MeshBuilder::Cone(float radius, float height, int segments
     for (int i = 0; i < n; ++i) {
         const float a0 = 2.0f * Mathf::PI * i / n, a1 = 2.0f * Mathf::PI * (i + 1) / n, am = (a0 + a1) * 0.5f;
         auto nrm = [&](float a) { return glm::normalize(glm::vec3(std::sin(a), slope, std::cos(a))); };
-        const uint32_t p0 = b.Add({std::sin(a0) * radius, -hh, std::cos(a0) * radius}, nrm(a0), {static_cast<float>(i) / n, 0});
-        const uint32_t p1 = b.Add({std::sin(a1) * radius, -hh, std::cos(a1) * radius}, nrm(a1), {static_cast<float>(i + 1) / n, 0});
+        const uint32_t p0 =
+            b.Add({std::sin(a0) * radius, -hh, std::cos(a0) * radius}, nrm(a0), {static_cast<float>(i) / n, 0});
+        const uint32_t p1 =
+            b.Add({std::sin(a1) * radius, -hh, std::cos(a1) * radius}, nrm(a1), {static_cast<float>(i + 1) / n, 0});
         const uint32_t tip = b.Add({0, hh, 0}, nrm(am), {(i + 0.5f) / n, 1});
         b.Tri(p0, p1, tip, nrm(am));
     }
@@ -342,7 +364,8 @@ std::shared_ptr<Mesh> MeshBuilder::Cone(float radius, float height, int segments
     const uint32_t c = b.Add({0, -hh, 0}, down, {0.5f, 0.5f});
     for (int i = 0; i <= n; ++i) {
         const float a = 2.0f * Mathf::PI * i / n;
-        b.Add({std::sin(a) * radius, -hh, std::cos(a) * radius}, down, {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
+        b.Add({std::sin(a) * radius, -hh, std::cos(a) * radius}, down,
+              {0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a)});
     }
     for (int i = 0; i < n; ++i) b.Tri(c, c + 1 + static_cast<uint32_t>(i), c + 2 + static_cast<uint32_t>(i), down);
     return b.Done("Cone");
@@ -410,14 +433,17 @@ std::shared_ptr<Mesh> MeshBuilder::FromProcedural(const ProceduralMesh& p, LoadC
     };
     if (p.shape == "box") return Box(p.size);
     if (p.shape == "roundedBox")
-        return RoundedBox(p.size, p.radius, count("subdivisions", static_cast<float>(p.subdivisions), 1, kMaxSubdivisions));
+        return RoundedBox(p.size, p.radius,
+                          count("subdivisions", static_cast<float>(p.subdivisions), 1, kMaxSubdivisions));
     if (p.shape == "cylinder")
-        return Cylinder(p.radius, p.height, count("segments", static_cast<float>(p.segments), kMinSegments, kMaxSegments));
+        return Cylinder(p.radius, p.height,
+                        count("segments", static_cast<float>(p.segments), kMinSegments, kMaxSegments));
     if (p.shape == "cone")
         return Cone(p.radius, p.height, count("segments", static_cast<float>(p.segments), kMinSegments, kMaxSegments));
     if (p.shape == "plane") return Plane({p.size.x, p.size.z});
     if (p.shape == "grid")
-        return Grid({p.size.x, p.size.z}, {count("cells", p.cells.x, 1, kMaxCells), count("cells", p.cells.y, 1, kMaxCells)});
+        return Grid({p.size.x, p.size.z},
+                    {count("cells", p.cells.x, 1, kMaxCells), count("cells", p.cells.y, 1, kMaxCells)});
     if (p.shape == "roadStrip") {
         if (p.points.size() < 2) {
             if (ctx) ctx->Expected("at least two \"points\" for a road strip", Json(p.points.size()));
@@ -425,7 +451,8 @@ std::shared_ptr<Mesh> MeshBuilder::FromProcedural(const ProceduralMesh& p, LoadC
         }
         return RoadStrip(p.points, p.width);
     }
-    const std::string what = "a shape: \"box\", \"roundedBox\", \"cylinder\", \"cone\", \"plane\", \"grid\" or \"roadStrip\"";
+    const std::string what =
+        "a shape: \"box\", \"roundedBox\", \"cylinder\", \"cone\", \"plane\", \"grid\" or \"roadStrip\"";
     if (ctx) {
         ctx->Push("shape");
         ctx->Expected(what, Json(p.shape));

@@ -18,15 +18,15 @@ namespace rw {
 //    "size": [x, y, z], "radius": r, "subdivisions": n, "segments": n,
 //    "cells": [x, z], "points": [[x, y, z], ...], "width": w}
 struct ProceduralMesh {
-    std::string shape;                // empty: none
-    glm::vec3 size{1.0f};             // metres (box, rounded box; plane and grid use x and z)
-    float radius = 0.5f;              // metres (rounded box corners, cylinder, cone)
-    float height = 1.0f;              // metres (cylinder, cone)
-    int subdivisions = 16;            // per face edge (rounded box)
-    int segments = 24;                // around the axis (cylinder, cone)
-    glm::vec2 cells{10, 10};          // grid cells along x and z
-    std::vector<glm::vec3> points;    // road strip centre line
-    float width = 8.0f;               // metres (road strip)
+    std::string shape;              // empty: none
+    glm::vec3 size{1.0f};           // metres (box, rounded box; plane and grid use x and z)
+    float radius = 0.5f;            // metres (rounded box corners, cylinder, cone)
+    float height = 1.0f;            // metres (cylinder, cone)
+    int subdivisions = 16;          // per face edge (rounded box)
+    int segments = 24;              // around the axis (cylinder, cone)
+    glm::vec2 cells{10, 10};        // grid cells along x and z
+    std::vector<glm::vec3> points;  // road strip centre line
+    float width = 8.0f;             // metres (road strip)
     static void Reflect(TypeBuilder<ProceduralMesh>& t);
 };
 
@@ -64,7 +64,10 @@ public:
     bool SetTriangles(std::vector<uint32_t> indices, int subMesh = 0);
     void SetSubMeshCount(int count);
     // Direct write access to the positions; call MarkChanged() after writing.
-    std::vector<glm::vec3>& EditVertices() { ++version_; return vertices_; }
+    std::vector<glm::vec3>& EditVertices() {
+        ++version_;
+        return vertices_;
+    }
     void MarkChanged() { ++version_; }
     // Removes every stream and sub-mesh.
     void Clear();
@@ -114,7 +117,7 @@ private:
 struct MeshBuilder {
     static constexpr int kMaxSubdivisions = 64;  // rounded box: 6 x 65² vertices
     static constexpr int kMinSegments = 3, kMaxSegments = 256;
-    static constexpr int kMaxCells = 256;        // grid cells along each axis
+    static constexpr int kMaxCells = 256;  // grid cells along each axis
     // Box centred on the origin.
     static std::shared_ptr<Mesh> Box(const glm::vec3& size);
     // Box with rounded edges: each face is a (subdivisions+1)² grid, so 16 gives

@@ -222,7 +222,8 @@ std::vector<CameraPlan> BuildPlans(RenderStats& stats, uint64_t frame) {
             return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
         });
         std::stable_sort(plan.transparent.begin(), plan.transparent.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.material->renderQueue != b.material->renderQueue) return a.material->renderQueue < b.material->renderQueue;
+            if (a.material->renderQueue != b.material->renderQueue)
+                return a.material->renderQueue < b.material->renderQueue;
             return a.distance > b.distance;
         });
         plans.push_back(std::move(plan));
@@ -295,7 +296,8 @@ void RenderSystem::Render() {
         bool shadowsDrawn = false;
         bool shadowsTried = false;
         // Render-texture cameras first (the screen may show them), then the screen ones.
-        std::stable_partition(plans.begin(), plans.end(), [](const CameraPlan& p) { return p.camera->targetTexture() != nullptr; });
+        std::stable_partition(plans.begin(), plans.end(),
+                              [](const CameraPlan& p) { return p.camera->targetTexture() != nullptr; });
         for (const auto& p : plans) {
             bool shadows = false;
             if (p.camera->renderShadows && !p.camera->targetTexture()) {

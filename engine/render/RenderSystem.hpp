@@ -25,12 +25,12 @@ class Camera;
 
 struct WindowConfig {
     std::string title = "roadwend";
-    int width = 1280;           // pixels
-    int height = 720;           // pixels
+    int width = 1280;  // pixels
+    int height = 720;  // pixels
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
-    bool forceHeadless = false; // use the null backend even in a windowed engine
+    bool forceHeadless = false;  // use the null backend even in a windowed engine
 };
 
 // SDL2 window with an OpenGL 3.3 core context (libepoxy).
@@ -55,15 +55,15 @@ private:
 };
 
 struct RenderStats {
-    int cameras = 0;          // cameras rendered
-    int renderers = 0;        // enabled renderers seen
-    int visible = 0;          // renderer draws after culling (summed over cameras)
-    int culled = 0;           // renderers rejected by layer or frustum
-    int drawCalls = 0;        // GL draw calls (0 headless)
-    int quads2D = 0;          // overlay quads
-    int worldQuads = 0;       // world-space canvas quads
-    int particles = 0;        // billboards
-    int shadowCasters = 0;    // draws into the shadow map
+    int cameras = 0;        // cameras rendered
+    int renderers = 0;      // enabled renderers seen
+    int visible = 0;        // renderer draws after culling (summed over cameras)
+    int culled = 0;         // renderers rejected by layer or frustum
+    int drawCalls = 0;      // GL draw calls (0 headless)
+    int quads2D = 0;        // overlay quads
+    int worldQuads = 0;     // world-space canvas quads
+    int particles = 0;      // billboards
+    int shadowCasters = 0;  // draws into the shadow map
 };
 
 class GLBackend;

@@ -23,7 +23,9 @@ float Hash(uint32_t seed, int x, int y) {
 float WrappedNoise(uint32_t seed, float x, float y, int period) {
     const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     const float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-    auto at = [&](int ix, int iy) { return Hash(seed, ((ix % period) + period) % period, ((iy % period) + period) % period); };
+    auto at = [&](int ix, int iy) {
+        return Hash(seed, ((ix % period) + period) % period, ((iy % period) + period) % period);
+    };
     const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     const float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
     const float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
@@ -32,15 +34,18 @@ float WrappedNoise(uint32_t seed, float x, float y, int period) {
 
 // Two octaves of wrapped noise, 0..1.
 float Fractal(uint32_t seed, int px, int py, int size, int cells) {
-    const float u = static_cast<float>(px) / static_cast<float>(size), v = static_cast<float>(py) / static_cast<float>(size);
+    const float u = static_cast<float>(px) / static_cast<float>(size),
+                v = static_cast<float>(py) / static_cast<float>(size);
     const float n1 = WrappedNoise(seed, u * static_cast<float>(cells), v * static_cast<float>(cells), cells);
-    const float n2 = WrappedNoise(seed + 17, u * static_cast<float>(cells * 4), v * static_cast<float>(cells * 4), cells * 4);
+    const float n2 =
+        WrappedNoise(seed + 17, u * static_cast<float>(cells * 4), v * static_cast<float>(cells * 4), cells * 4);
     return n1 * 0.6f + n2 * 0.4f;
 }
 
 void Put(std::vector<uint8_t>& px, int size, int x, int y, const glm::vec4& c) {
     const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
-    for (int k = 0; k < 4; ++k) px[i + static_cast<size_t>(k)] = static_cast<uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+    for (int k = 0; k < 4; ++k)
+        px[i + static_cast<size_t>(k)] = static_cast<uint8_t>(std::clamp(c[k], 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 std::shared_ptr<Texture> Finish(int w, int h, const std::vector<uint8_t>& px) {
@@ -76,7 +81,8 @@ std::shared_ptr<Texture> TextureGenerator::Paving(int size, int cells, const glm
         for (int x = 0; x < size; ++x) {
             const bool line = x % slab == 0 || y % slab == 0;
             const float shade = 0.94f + 0.12f * Hash(seed, x / slab, y / slab);
-            const float n = 1.0f + 0.12f * (Fractal(seed, x, y, size, 4) - 0.5f) + 0.06f * (Hash(seed + 5, x, y) - 0.5f);
+            const float n =
+                1.0f + 0.12f * (Fractal(seed, x, y, size, 4) - 0.5f) + 0.06f * (Hash(seed + 5, x, y) - 0.5f);
             const glm::vec4 c = line ? grout : glm::vec4(glm::vec3(color) * shade * n, color.a);
             Put(px, size, x, y, c);
         }
@@ -101,7 +107,8 @@ std::shared_ptr<Texture> TextureGenerator::Facade(const FacadeStyle& style, uint
             const float frameW = 0.06f;
             glm::vec4 c = style.wall;
             if (u >= x0 && u <= x1 && v >= y0 && v <= y1) {
-                const bool edge = v - y0 < frameW || y1 - v < frameW || (!style.bands && (u - x0 < frameW || x1 - u < frameW));
+                const bool edge =
+                    v - y0 < frameW || y1 - v < frameW || (!style.bands && (u - x0 < frameW || x1 - u < frameW));
                 // Mullion down the middle of each pane.
                 const bool mullion = style.mullion && std::abs(u - 0.5f) < frameW * 0.4f;
                 if (edge || mullion) {

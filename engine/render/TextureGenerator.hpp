@@ -14,17 +14,17 @@ namespace rw {
 
 // The look of a facade texture: bays × floors windows on a wall.
 struct FacadeStyle {
-    int bays = 2;                          // window columns in the texture
-    int floors = 2;                        // window rows in the texture
-    int pixelsPerBay = 32;                 // texture pixels per window column and row
-    glm::vec2 window{0.6f, 0.55f};         // window size as a fraction of the bay (width, height)
-    float sill = 0.25f;                    // bottom of the window as a fraction of the floor height
-    glm::vec4 wall{1, 1, 1, 1};            // wall colour (white lets vertex colours tint it)
-    glm::vec4 glass{0.16f, 0.2f, 0.26f, 1};// window pane colour
-    glm::vec4 frame{0.75f, 0.75f, 0.75f, 1};// frame colour around each pane
-    float glassVariation = 0.25f;          // random brightness change per window, 0..1
-    bool bands = false;                    // windows joined into horizontal ribbons (offices)
-    bool mullion = true;                   // a vertical bar down the middle of each window
+    int bays = 2;                             // window columns in the texture
+    int floors = 2;                           // window rows in the texture
+    int pixelsPerBay = 32;                    // texture pixels per window column and row
+    glm::vec2 window{0.6f, 0.55f};            // window size as a fraction of the bay (width, height)
+    float sill = 0.25f;                       // bottom of the window as a fraction of the floor height
+    glm::vec4 wall{1, 1, 1, 1};               // wall colour (white lets vertex colours tint it)
+    glm::vec4 glass{0.16f, 0.2f, 0.26f, 1};   // window pane colour
+    glm::vec4 frame{0.75f, 0.75f, 0.75f, 1};  // frame colour around each pane
+    float glassVariation = 0.25f;             // random brightness change per window, 0..1
+    bool bands = false;                       // windows joined into horizontal ribbons (offices)
+    bool mullion = true;                      // a vertical bar down the middle of each window
 };
 
 struct TextureGenerator {

@@ -58,12 +58,18 @@ struct Animator::Binding {
         switch (kind) {
             case LocalPosition: {
                 glm::vec3 p = tr.localPosition();
-                if (p[channel] != v) { p[channel] = v; tr.SetLocalPosition(p); }
+                if (p[channel] != v) {
+                    p[channel] = v;
+                    tr.SetLocalPosition(p);
+                }
                 break;
             }
             case LocalScale: {
                 glm::vec3 s = tr.localScale();
-                if (s[channel] != v) { s[channel] = v; tr.SetLocalScale(s); }
+                if (s[channel] != v) {
+                    s[channel] = v;
+                    tr.SetLocalScale(s);
+                }
                 break;
             }
             case LocalEuler: {
@@ -99,10 +105,14 @@ namespace {
 int ChannelOf(std::string_view s) {
     if (s.size() != 1) return -2;
     switch (s[0]) {
-        case 'x': case 'r': return 0;
-        case 'y': case 'g': return 1;
-        case 'z': case 'b': return 2;
-        case 'w': case 'a': return 3;
+        case 'x':
+        case 'r': return 0;
+        case 'y':
+        case 'g': return 1;
+        case 'z':
+        case 'b': return 2;
+        case 'w':
+        case 'a': return 3;
         default: return -2;
     }
 }
@@ -132,42 +142,74 @@ void Animator::Bind(size_t si) {
         auto b = std::make_shared<Binding>();
         list.push_back(b);
         auto fail = [&](const std::string& why) {
-            Log::Once(LogLevel::Warning, "animator:" + std::to_string(InstanceId()) + ":" + st.name + ":" + track.path + ":" + track.property,
-                      "Animator on " + object().name() + ": state \"" + st.name + "\" track \"" + track.path + "\" \"" +
-                          track.property + "\" " + why + "; ignored");
+            Log::Once(
+                LogLevel::Warning,
+                "animator:" + std::to_string(InstanceId()) + ":" + st.name + ":" + track.path + ":" + track.property,
+                "Animator on " + object().name() + ": state \"" + st.name + "\" track \"" + track.path + "\" \"" +
+                    track.property + "\" " + why + "; ignored");
             b->kind = Binding::None;
         };
         SceneObject* target = nullptr;
         if (track.path.empty() || track.path == ".") target = objectPtr();
         else if (Transform* t = transform().Find(track.path)) target = &t->object();
-        if (!target) { fail("names no child object"); continue; }
+        if (!target) {
+            fail("names no child object");
+            continue;
+        }
         b->object = target;
         const auto parts = Split(track.property);
-        if (parts.size() == 1 && parts[0] == "active") { b->kind = Binding::Active; continue; }
-        if (parts.size() == 2 && (parts[0] == "localPosition" || parts[0] == "localScale" || parts[0] == "localEulerAngles")) {
+        if (parts.size() == 1 && parts[0] == "active") {
+            b->kind = Binding::Active;
+            continue;
+        }
+        if (parts.size() == 2 &&
+            (parts[0] == "localPosition" || parts[0] == "localScale" || parts[0] == "localEulerAngles")) {
             b->channel = ChannelOf(parts[1]);
-            if (b->channel < 0 || b->channel > 2) { fail("needs a channel x, y or z"); continue; }
+            if (b->channel < 0 || b->channel > 2) {
+                fail("needs a channel x, y or z");
+                continue;
+            }
             b->kind = parts[0] == "localPosition" ? Binding::LocalPosition
-                    : parts[0] == "localScale"    ? Binding::LocalScale
+                      : parts[0] == "localScale"  ? Binding::LocalScale
                                                   : Binding::LocalEuler;
             continue;
         }
-        if (parts.size() < 2 || parts.size() > 3) { fail("is not a known property"); continue; }
+        if (parts.size() < 2 || parts.size() > 3) {
+            fail("is not a known property");
+            continue;
+        }
         const TypeInfo* type = TypeInfo::Find(parts[0]);
-        if (!type) { fail("names an unknown type"); continue; }
+        if (!type) {
+            fail("names an unknown type");
+            continue;
+        }
         Component* comp = target->GetComponent(*type);
-        if (!comp) { fail("names a component the object does not have"); continue; }
+        if (!comp) {
+            fail("names a component the object does not have");
+            continue;
+        }
         const FieldInfo* field = nullptr;
         const TypeInfo* owner = nullptr;
         for (const TypeInfo* t = &comp->Type(); t && !field; t = t->base)
             for (const auto& f : t->fields)
-                if (f.name == parts[1]) { field = &f; owner = t; break; }
-        if (!field) { fail("names an unknown field"); continue; }
+                if (f.name == parts[1]) {
+                    field = &f;
+                    owner = t;
+                    break;
+                }
+        if (!field) {
+            fail("names an unknown field");
+            continue;
+        }
         b->channel = parts.size() == 3 ? ChannelOf(parts[2]) : -1;
-        if (b->channel == -2) { fail("has an unknown channel"); continue; }
+        if (b->channel == -2) {
+            fail("has an unknown channel");
+            continue;
+        }
         SaveContext sc;
         const Json current = field->write(owner->cast(comp), sc);
-        if (b->channel < 0 ? !current.is_number() : !(current.is_array() && current.size() > static_cast<size_t>(b->channel))) {
+        if (b->channel < 0 ? !current.is_number()
+                           : !(current.is_array() && current.size() > static_cast<size_t>(b->channel))) {
             fail(b->channel < 0 ? "is not a number field" : "is not a vector field with that channel");
             continue;
         }
@@ -203,7 +245,8 @@ void Animator::Restart() {
 
 const std::string& Animator::currentState() const {
     static const std::string none;
-    return current_ >= 0 && current_ < static_cast<int>(states.size()) ? states[static_cast<size_t>(current_)].name : none;
+    return current_ >= 0 && current_ < static_cast<int>(states.size()) ? states[static_cast<size_t>(current_)].name
+                                                                       : none;
 }
 
 float Animator::normalizedTime() const {

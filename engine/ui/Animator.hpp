@@ -56,7 +56,7 @@ struct AnimatorParameter {
 };
 
 struct AnimatorTransition {
-    std::string from;       // state name; empty or "any": from every other state
+    std::string from;  // state name; empty or "any": from every other state
     std::string to;
     std::string parameter;  // bool parameter
     bool value = true;      // switches when the parameter equals this

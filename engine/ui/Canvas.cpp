@@ -205,7 +205,8 @@ void Canvas::OnDisabled() {
 std::vector<Canvas*> Canvas::ActiveCanvases() {
     std::vector<Canvas*> out;
     for (const Ref<Canvas>& r : CanvasRegistry())
-        if (Canvas* c = r.Get(); c && !c->IsDestroyPending() && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);
+        if (Canvas* c = r.Get(); c && !c->IsDestroyPending() && c->isActiveAndEnabled() && c->isRootCanvas())
+            out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableSeq_ < b->enableSeq_;
     });
@@ -272,7 +273,8 @@ bool RectTransformUtility::ScreenPointToRay(const Canvas* canvas, glm::vec2 p, g
     return true;
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(RectTransform& rect, glm::vec2 screenPoint, glm::vec2& local) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(RectTransform& rect, glm::vec2 screenPoint,
+                                                              glm::vec2& local) {
     rect.Refresh();
     glm::vec3 o, d;
     if (!ScreenPointToRay(rect.canvas(), screenPoint, o, d)) return false;
@@ -292,7 +294,9 @@ bool RectTransformUtility::RectangleContainsScreenPoint(RectTransform& rect, glm
 
 glm::vec2 RectTransformUtility::WorldToScreenPoint(const glm::vec3& world) { return glm::vec2(world); }
 
-glm::vec2 RectTransformUtility::FromTopLeft(glm::vec2 p) { return {p.x, static_cast<float>(Draw2D::ScreenSize().y) - p.y}; }
+glm::vec2 RectTransformUtility::FromTopLeft(glm::vec2 p) {
+    return {p.x, static_cast<float>(Draw2D::ScreenSize().y) - p.y};
+}
 glm::vec2 RectTransformUtility::ToTopLeft(glm::vec2 p) { return FromTopLeft(p); }
 
 RectTransform* CreateUIObject(std::string name, Transform* parent) {

@@ -40,16 +40,28 @@ struct Rect {
     float width() const { return size.x; }
     float height() const { return size.y; }
     bool operator==(const Rect& o) const { return min == o.min && size == o.size; }
-    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
 };
 
 // Where content sits in a rectangle (text alignment, a layout group's children).
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 template <>
 struct EnumNames<TextAnchor> {
     static constexpr bool defined = true;
-    static constexpr std::array names{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    static constexpr std::array names{"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                      "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 };
 // Horizontal fraction (0 left, 0.5 centre, 1 right) and vertical fraction (0 bottom, 1 top).
 glm::vec2 AnchorFractions(TextAnchor a);
@@ -115,10 +127,10 @@ public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1280.0f, 720.0f};  // reference pixels
-    float matchWidthOrHeight = 0.5f;  // 0: scale with the width, 1: with the height (log-space blend)
-    float scaleFactor = 1.0f;         // ConstantPixelSize only
-    int sortingOrder = 0;             // screen canvases draw in this order (higher on top)
-    float worldTextResolution = 2.0f; // world canvases: atlas pixels per local unit of font size
+    float matchWidthOrHeight = 0.5f;                 // 0: scale with the width, 1: with the height (log-space blend)
+    float scaleFactor = 1.0f;                        // ConstantPixelSize only
+    int sortingOrder = 0;                            // screen canvases draw in this order (higher on top)
+    float worldTextResolution = 2.0f;                // world canvases: atlas pixels per local unit of font size
 
     // Scale from reference pixels to screen pixels (1 for world canvases).
     float currentScale() const;

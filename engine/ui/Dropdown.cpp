@@ -48,7 +48,8 @@ void Dropdown::ClearOptions() {
 
 void Dropdown::RefreshShownValue() {
     if (Text* t = captionText.Get())
-        t->text = value >= 0 && value < static_cast<int>(options.size()) ? options[static_cast<size_t>(value)].text : std::string();
+        t->text = value >= 0 && value < static_cast<int>(options.size()) ? options[static_cast<size_t>(value)].text
+                                                                         : std::string();
 }
 
 std::vector<SceneObject*> Dropdown::items() const {

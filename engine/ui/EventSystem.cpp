@@ -71,7 +71,10 @@ void UpdateHover(PointerState& st, SceneObject* target) {
     SceneObject* common = nullptr;
     for (SceneObject* a = old; a && !common; a = a->parent())
         for (SceneObject* b = target; b; b = b->parent())
-            if (a == b) { common = a; break; }
+            if (a == b) {
+                common = a;
+                break;
+            }
     for (SceneObject* t = old; t && t != common; t = t->parent()) {
         SendExit(st, t);
         std::erase_if(st.hovered, [t](const Ref<SceneObject>& r) { return r.Get() == t || !r; });
@@ -101,8 +104,7 @@ void ProcessDrag(PointerState& st) {
         d.pointerPress = nullptr;
         d.rawPointerPress = nullptr;
     }
-    if (SceneObject* dr = d.pointerDrag.Get())
-        ExecuteEvent<IDragHandler>(dr, [&](IDragHandler& h) { h.OnDrag(d); });
+    if (SceneObject* dr = d.pointerDrag.Get()) ExecuteEvent<IDragHandler>(dr, [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
 void Release(PointerState& st, bool allowClick) {
@@ -156,7 +158,8 @@ void EventSystem::PointerDown(int id, glm::vec2 pos) {
     // Pressing somewhere else drops the selection.
     if (GetEventHandler<ISelectHandler>(hit) != S().selected.Get()) SetSelected(nullptr);
 
-    SceneObject* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    SceneObject* pressed =
+        ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     if (!pressed) pressed = GetEventHandler<IPointerClickHandler>(hit);
     const float now = Now();
     d.clickCount = (pressed && st.lastPressed.Get() == pressed && now - d.clickTime < 0.3f) ? d.clickCount + 1 : 1;
@@ -167,7 +170,8 @@ void EventSystem::PointerDown(int id, glm::vec2 pos) {
     d.pointerDrag = GetEventHandler<IDragHandler>(hit);
     st.pressed = true;
     if (SceneObject* drag = d.pointerDrag.Get())
-        ExecuteEvent<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+        ExecuteEvent<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
     ProcessDrag(st);
 }
 

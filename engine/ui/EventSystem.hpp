@@ -36,9 +36,9 @@ enum class UIKey { Backspace, Delete, Left, Right, Up, Down, Home, End, Enter, E
 
 struct PointerEventData {
     int pointerId = -1;
-    glm::vec2 position{0.0f};       // UI screen pixels
-    glm::vec2 delta{0.0f};          // since the previous event of this pointer
-    glm::vec2 pressPosition{0.0f};  // where it went down
+    glm::vec2 position{0.0f};          // UI screen pixels
+    glm::vec2 delta{0.0f};             // since the previous event of this pointer
+    glm::vec2 pressPosition{0.0f};     // where it went down
     Ref<SceneObject> pointerEnter;     // object the pointer is over (deepest)
     Ref<SceneObject> pointerPress;     // object that received the down
     Ref<SceneObject> rawPointerPress;  // object that was hit at the down
@@ -48,24 +48,80 @@ struct PointerEventData {
     bool dragging = false;
     bool useDragThreshold = true;
     int clickCount = 0;
-    float clickTime = 0.0f;           // unscaled seconds of the last down
+    float clickTime = 0.0f;  // unscaled seconds of the last down
     bool IsPointerMoving() const { return delta != glm::vec2(0.0f); }
 };
 
-class IPointerEnterHandler { public: virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData& e) = 0; };
-class IPointerExitHandler { public: virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData& e) = 0; };
-class IPointerDownHandler { public: virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData& e) = 0; };
-class IPointerUpHandler { public: virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData& e) = 0; };
-class IPointerClickHandler { public: virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData& e) = 0; };
-class IInitializePotentialDragHandler { public: virtual ~IInitializePotentialDragHandler() = default; virtual void OnInitializePotentialDrag(PointerEventData& e) = 0; };
-class IBeginDragHandler { public: virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
-class IDragHandler { public: virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
-class IEndDragHandler { public: virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
-class IDropHandler { public: virtual ~IDropHandler() = default; virtual void OnDrop(PointerEventData& e) = 0; };
-class ISelectHandler { public: virtual ~ISelectHandler() = default; virtual void OnSelect() = 0; };
-class IDeselectHandler { public: virtual ~IDeselectHandler() = default; virtual void OnDeselect() = 0; };
-class ITextInputHandler { public: virtual ~ITextInputHandler() = default; virtual void OnTextInput(const std::string& text) = 0; };
-class IKeyDownHandler { public: virtual ~IKeyDownHandler() = default; virtual void OnKeyDown(UIKey key) = 0; };
+class IPointerEnterHandler {
+public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(PointerEventData& e) = 0;
+};
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(PointerEventData& e) = 0;
+};
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(PointerEventData& e) = 0;
+};
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(PointerEventData& e) = 0;
+};
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(PointerEventData& e) = 0;
+};
+class IInitializePotentialDragHandler {
+public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void OnBeginDrag(PointerEventData& e) = 0;
+};
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(PointerEventData& e) = 0;
+};
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+class IDropHandler {
+public:
+    virtual ~IDropHandler() = default;
+    virtual void OnDrop(PointerEventData& e) = 0;
+};
+class ISelectHandler {
+public:
+    virtual ~ISelectHandler() = default;
+    virtual void OnSelect() = 0;
+};
+class IDeselectHandler {
+public:
+    virtual ~IDeselectHandler() = default;
+    virtual void OnDeselect() = 0;
+};
+class ITextInputHandler {
+public:
+    virtual ~ITextInputHandler() = default;
+    virtual void OnTextInput(const std::string& text) = 0;
+};
+class IKeyDownHandler {
+public:
+    virtual ~IKeyDownHandler() = default;
+    virtual void OnKeyDown(UIKey key) = 0;
+};
 
 struct UIRaycastHit {
     Graphic* graphic = nullptr;

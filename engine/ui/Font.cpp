@@ -39,7 +39,8 @@ Font& Font::Default() {
 Font::Font(const std::string& path) : impl_(std::make_unique<Impl>()) {
     std::ifstream in(path, std::ios::binary);
     if (in) impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (impl_->data.empty() || !stbtt_InitFont(&impl_->info, impl_->data.data(), stbtt_GetFontOffsetForIndex(impl_->data.data(), 0))) {
+    if (impl_->data.empty() ||
+        !stbtt_InitFont(&impl_->info, impl_->data.data(), stbtt_GetFontOffsetForIndex(impl_->data.data(), 0))) {
         Log::Error("Font " + path + " could not be read as a TrueType font; texts are not drawn");
         return;
     }
@@ -108,7 +109,8 @@ const Glyph& FontAtlas::Get(uint32_t cp) {
                 stbtt_MakeGlyphBitmap(info, bmp.data(), w, h, w, scale_, scale_, glyph);
                 for (int y = 0; y < h; ++y)
                     for (int x = 0; x < w; ++x)
-                        pixels_[(static_cast<size_t>(cursor_.y + y) * size_.x + cursor_.x + x) * 4 + 3] = bmp[static_cast<size_t>(y) * w + x];
+                        pixels_[(static_cast<size_t>(cursor_.y + y) * size_.x + cursor_.x + x) * 4 + 3] =
+                            bmp[static_cast<size_t>(y) * w + x];
                 g.offset = {static_cast<float>(x0), static_cast<float>(y0)};
                 g.size = {w, h};
                 g.atlasPos = cursor_;
@@ -169,7 +171,10 @@ std::vector<uint32_t> DecodeUtf8(std::string_view s, std::vector<size_t>* offset
             } else {
                 for (size_t k = 1; k < len; ++k) {
                     const auto cc = static_cast<unsigned char>(s[i + k]);
-                    if ((cc >> 6) != 0x2) { len = 0; break; }
+                    if ((cc >> 6) != 0x2) {
+                        len = 0;
+                        break;
+                    }
                     cp = (cp << 6) | (cc & 0x3F);
                 }
             }
@@ -299,8 +304,10 @@ TextLayout LayoutText(Font& font, std::string_view text, const TextSettings& s) 
         }
         // The caret after the last character of the line (the newline or the end of the text).
         const size_t endByte = ln.end < cps.size() ? offsets[ln.end] : text.size();
-        const bool wrappedAtSpace = li + 1 < lines.size() && lines[li + 1].begin == ln.end + 1 && ln.end < cps.size() && cps[ln.end] == ' ';
-        if (ln.end >= cps.size() || cps[ln.end] == '\n' || wrappedAtSpace) out.carets.push_back({endByte, {x, baseline}});
+        const bool wrappedAtSpace =
+            li + 1 < lines.size() && lines[li + 1].begin == ln.end + 1 && ln.end < cps.size() && cps[ln.end] == ' ';
+        if (ln.end >= cps.size() || cps[ln.end] == '\n' || wrappedAtSpace)
+            out.carets.push_back({endByte, {x, baseline}});
     }
     // The atlas may have grown while glyphs were added: recompute the texture coordinates.
     const glm::vec2 inv2(1.0f / static_cast<float>(a.atlasSize().x), 1.0f / static_cast<float>(a.atlasSize().y));
@@ -320,7 +327,9 @@ glm::vec2 MeasureText(Font& font, std::string_view text, int pixelSize, float un
     const auto lines = BreakLines(a, cps, 0, false);
     float w = 0;
     for (const auto& l : lines) w = std::max(w, l.width);
-    const float h = lines.empty() ? 0.0f : a.ascent() + a.descent() + a.lineHeight() * lineSpacing * static_cast<float>(lines.size() - 1);
+    const float h =
+        lines.empty() ? 0.0f
+                      : a.ascent() + a.descent() + a.lineHeight() * lineSpacing * static_cast<float>(lines.size() - 1);
     return glm::vec2(w, h) * unitsPerPixel;
 }
 

@@ -82,9 +82,9 @@ void AppendUtf8(std::string& out, uint32_t cp);
 size_t Utf8Length(std::string_view s);
 
 struct TextSettings {
-    int pixelSize = 14;            // atlas pixel size
-    float unitsPerPixel = 1.0f;    // local units of one atlas pixel
-    Rect rect;                     // local rectangle to lay out in
+    int pixelSize = 14;          // atlas pixel size
+    float unitsPerPixel = 1.0f;  // local units of one atlas pixel
+    Rect rect;                   // local rectangle to lay out in
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;
     float lineSpacing = 1.0f;
@@ -93,18 +93,18 @@ struct TextSettings {
 
 struct TextLayout {
     struct Quad {
-        glm::vec2 min, max;        // local, +y up
-        glm::vec2 uvMin, uvMax;    // uvMin at the top-left of the glyph
+        glm::vec2 min, max;      // local, +y up
+        glm::vec2 uvMin, uvMax;  // uvMin at the top-left of the glyph
     };
     std::vector<Quad> quads;
     struct Caret {
         size_t byteIndex;
-        glm::vec2 baseline;        // local pen position on the baseline
+        glm::vec2 baseline;  // local pen position on the baseline
     };
-    std::vector<Caret> carets;     // one per codepoint boundary, and one at the end
-    float lineHeight = 0;          // local units
-    float ascent = 0;              // local units
-    glm::vec2 size{0.0f};          // extent of the text block, local units
+    std::vector<Caret> carets;  // one per codepoint boundary, and one at the end
+    float lineHeight = 0;       // local units
+    float ascent = 0;           // local units
+    glm::vec2 size{0.0f};       // extent of the text block, local units
 };
 
 // Lays out UTF-8 text in the rectangle; empty when the font is missing.

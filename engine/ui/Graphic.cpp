@@ -12,8 +12,8 @@ namespace rw {
 // ---------------------------------------------------------------------------
 // Drawing
 
-void UIDrawContext::SubmitLocal(RectTransform& rt, const glm::vec2 local[4], const glm::vec2 uv[4], const glm::vec4& color,
-                                const std::shared_ptr<Texture>& tex) {
+void UIDrawContext::SubmitLocal(RectTransform& rt, const glm::vec2 local[4], const glm::vec2 uv[4],
+                                const glm::vec4& color, const std::shared_ptr<Texture>& tex) {
     const glm::mat4& m = rt.transform().localToWorldMatrix();
     glm::vec3 w[4];
     for (int i = 0; i < 4; ++i) w[i] = glm::vec3(m * glm::vec4(local[i], 0.0f, 1.0f));
@@ -75,7 +75,9 @@ std::unordered_map<std::string, std::shared_ptr<Texture>>& SpriteTable() {
 }
 }  // namespace
 
-void UISprites::Register(const std::string& name, std::shared_ptr<Texture> tex) { SpriteTable()[name] = std::move(tex); }
+void UISprites::Register(const std::string& name, std::shared_ptr<Texture> tex) {
+    SpriteTable()[name] = std::move(tex);
+}
 std::shared_ptr<Texture> UISprites::Find(const std::string& name) {
     auto it = SpriteTable().find(name);
     return it == SpriteTable().end() ? nullptr : it->second;

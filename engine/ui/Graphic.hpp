@@ -16,13 +16,13 @@ class Texture;
 // What a drawable needs while its canvas is drawn.
 struct UIDrawContext {
     Canvas* canvas = nullptr;
-    bool world = false;          // world-space canvas: submit world quads
-    float canvasScale = 1.0f;    // reference pixels to screen pixels
-    float alpha = 1.0f;          // canvas groups above, multiplied
-    glm::vec4 clip{0, 0, -1, -1};// Draw2D clip rectangle (top-left pixels), w < 0: none
-    int order = 0;               // Draw2D order of this canvas
+    bool world = false;            // world-space canvas: submit world quads
+    float canvasScale = 1.0f;      // reference pixels to screen pixels
+    float alpha = 1.0f;            // canvas groups above, multiplied
+    glm::vec4 clip{0, 0, -1, -1};  // Draw2D clip rectangle (top-left pixels), w < 0: none
+    int order = 0;                 // Draw2D order of this canvas
     int screenHeight = 0;
-    int quadCount = 0;           // quads submitted so far (statistics)
+    int quadCount = 0;  // quads submitted so far (statistics)
 
     // Submit a quad given in the local space of `rt` (corners bottom-left, top-left, top-right, bottom-right).
     void SubmitLocal(RectTransform& rt, const glm::vec2 local[4], const glm::vec2 uv[4], const glm::vec4& color,
@@ -81,13 +81,14 @@ struct EnumNames<FillMethod> {
 class Image : public Graphic {
     RW_TYPE(Image, Graphic)
 public:
-    std::string sprite;                    // name in UISprites (authored)
-    std::shared_ptr<Texture> texture;      // set in code (wins over `sprite`); not saved
-    glm::vec4 uvRect{0, 0, 1, 1};          // x, y, width, height of the texture part shown (y from the top)
+    std::string sprite;                // name in UISprites (authored)
+    std::shared_ptr<Texture> texture;  // set in code (wins over `sprite`); not saved
+    glm::vec4 uvRect{0, 0, 1, 1};      // x, y, width, height of the texture part shown (y from the top)
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1.0f;               // 0..1
-    int fillOrigin = 0;                    // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
+    float fillAmount = 1.0f;  // 0..1
+    int fillOrigin =
+        0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
     bool fillClockwise = true;
 
     std::shared_ptr<Texture> currentTexture() const;
@@ -100,9 +101,9 @@ class Text : public Graphic {
     RW_TYPE(Text, Graphic)
 public:
     std::string text;
-    int fontSize = 14;                     // reference pixels
+    int fontSize = 14;  // reference pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;                      // wrap at the rectangle's width
+    bool wrap = true;  // wrap at the rectangle's width
     float lineSpacing = 1.0f;
 
     void DrawUI(UIDrawContext& ctx) override;

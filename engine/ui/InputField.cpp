@@ -57,7 +57,8 @@ int InputField::caretPosition() const { return static_cast<int>(Utf8Length(std::
 void InputField::SetCaretPosition(int index) {
     std::vector<size_t> offsets;
     const auto cps = DecodeUtf8(text, &offsets);
-    caret_ = index <= 0 ? 0 : (static_cast<size_t>(index) >= cps.size() ? text.size() : offsets[static_cast<size_t>(index)]);
+    caret_ =
+        index <= 0 ? 0 : (static_cast<size_t>(index) >= cps.size() ? text.size() : offsets[static_cast<size_t>(index)]);
     blinkStart_ = Now();
 }
 
@@ -99,7 +100,8 @@ void InputField::OnPointerDown(PointerEventData& e) {
     const TextLayout& l = t->layout();
     float best = 1e30f;
     for (const auto& c : l.carets) {
-        const float d = std::abs(c.baseline.x - local.x) + std::abs(c.baseline.y + l.lineHeight * 0.3f - local.y) * 4.0f;
+        const float d =
+            std::abs(c.baseline.x - local.x) + std::abs(c.baseline.y + l.lineHeight * 0.3f - local.y) * 4.0f;
         if (d < best) {
             best = d;
             caret_ = c.byteIndex;
@@ -203,7 +205,8 @@ void InputField::DrawUI(UIDrawContext& ctx) {
     const TextLayout& l = t->layout();
     const glm::vec2 pos = t->CaretPosition(caret_);
     const float asc = l.ascent > 0 ? l.ascent : static_cast<float>(t->fontSize) * 0.9f;
-    const float desc = l.lineHeight > 0 ? std::max(0.0f, l.lineHeight - l.ascent) * 0.8f : static_cast<float>(t->fontSize) * 0.2f;
+    const float desc =
+        l.lineHeight > 0 ? std::max(0.0f, l.lineHeight - l.ascent) * 0.8f : static_cast<float>(t->fontSize) * 0.2f;
     glm::vec4 c = caretColor;
     c.a *= ctx.alpha;
     ctx.SubmitLocalRect(*rt, {pos.x, pos.y - desc}, {pos.x + caretWidth, pos.y + asc}, {0, 0}, {1, 1}, c, nullptr);

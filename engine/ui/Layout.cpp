@@ -96,7 +96,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange(int axis) {
     for (size_t i = 0; i < n; ++i) {
         RectTransform& c = *children[i];
         sizes[i][axis] = control[axis] ? PreferredSize(c, r, axis) : CurrentSize(c, r, axis);
-        if (control[cross]) sizes[i][cross] = expand[cross] ? inner[cross] : std::min(PreferredSize(c, r, cross), inner[cross]);
+        if (control[cross])
+            sizes[i][cross] = expand[cross] ? inner[cross] : std::min(PreferredSize(c, r, cross), inner[cross]);
         else sizes[i][cross] = CurrentSize(c, r, cross);
         total += sizes[i][axis];
     }
@@ -160,17 +161,20 @@ void GridLayoutGroup::ApplyLayout() {
         rows = count;
         cols = (n + rows - 1) / rows;
     } else if (startAxis == GridAxis::Horizontal) {
-        cols = std::max(1, static_cast<int>(std::floor((inner.x + spacing.x + 0.001f) / std::max(cellSize.x + spacing.x, 0.001f))));
+        cols = std::max(
+            1, static_cast<int>(std::floor((inner.x + spacing.x + 0.001f) / std::max(cellSize.x + spacing.x, 0.001f))));
         cols = std::min(cols, n);
         rows = (n + cols - 1) / cols;
     } else {
-        rows = std::max(1, static_cast<int>(std::floor((inner.y + spacing.y + 0.001f) / std::max(cellSize.y + spacing.y, 0.001f))));
+        rows = std::max(
+            1, static_cast<int>(std::floor((inner.y + spacing.y + 0.001f) / std::max(cellSize.y + spacing.y, 0.001f))));
         rows = std::min(rows, n);
         cols = (n + rows - 1) / rows;
     }
     const glm::vec2 gridSize(cols * cellSize.x + (cols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y);
     const glm::vec2 frac = AnchorFractions(childAlignment);
-    const glm::vec2 start(padding.left + (inner.x - gridSize.x) * frac.x, padding.top + (inner.y - gridSize.y) * (1.0f - frac.y));
+    const glm::vec2 start(padding.left + (inner.x - gridSize.x) * frac.x,
+                          padding.top + (inner.y - gridSize.y) * (1.0f - frac.y));
     const bool right = startCorner == GridCorner::UpperRight || startCorner == GridCorner::LowerRight;
     const bool lower = startCorner == GridCorner::LowerLeft || startCorner == GridCorner::LowerRight;
     for (int i = 0; i < n; ++i) {

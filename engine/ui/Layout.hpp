@@ -43,9 +43,9 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
     RW_TYPE(HorizontalOrVerticalLayoutGroup, LayoutGroup)
 public:
     float spacing = 0;
-    bool childControlWidth = false;      // the group sets the children's widths
-    bool childControlHeight = false;     // ... and heights
-    bool childForceExpandWidth = true;   // controlled sizes share out the spare space
+    bool childControlWidth = false;     // the group sets the children's widths
+    bool childControlHeight = false;    // ... and heights
+    bool childForceExpandWidth = true;  // controlled sizes share out the spare space
     bool childForceExpandHeight = true;
     bool reverseArrangement = false;
 

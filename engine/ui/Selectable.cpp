@@ -265,7 +265,9 @@ void EventTriggerEntry::Reflect(TypeBuilder<EventTriggerEntry>& t) {
 void EventTrigger::AddListener(EventTriggerType type, std::function<void(PointerEventData&)> fn) {
     EventTriggerEntry e;
     e.eventID = type;
-    e.callback.AddListener([fn = std::move(fn)](PointerEventData* d) { if (d) fn(*d); });
+    e.callback.AddListener([fn = std::move(fn)](PointerEventData* d) {
+        if (d) fn(*d);
+    });
     triggers.push_back(std::move(e));
 }
 

@@ -50,7 +50,8 @@ bool Codec<PersistentCall>::Read(const Json& j, PersistentCall& c, LoadContext& 
             if (v.is_string()) {
                 c.objectArgumentPath = v.get<std::string>();
                 // "Path:Type" picks a component, a plain path the object itself.
-                const TypeInfo* want = c.objectArgumentPath.find(':') != std::string::npos ? &Component::StaticType() : nullptr;
+                const TypeInfo* want =
+                    c.objectArgumentPath.find(':') != std::string::npos ? &Component::StaticType() : nullptr;
                 Ref<Object>* slot = &c.objectArgument;
                 detail::ReadRef(v, ctx, want, [slot](Object* o) { *slot = Ref<Object>(o); });
             } else if (!v.is_null()) {

@@ -31,10 +31,10 @@ namespace rw {
 // One authored listener.
 struct PersistentCall {
     Ref<SceneObject> target;
-    std::string component;      // type name; empty: every component of the target
+    std::string component;  // type name; empty: every component of the target
     std::string method;
-    Json argument;              // null: pass the event's value
-    Ref<Object> objectArgument; // a scene object or component passed as the argument
+    Json argument;                   // null: pass the event's value
+    Ref<Object> objectArgument;      // a scene object or component passed as the argument
     std::string objectArgumentPath;  // as authored, for saving when the target is gone
 
     // Calls the method; `eventArg` is the event's value (empty for events without one).

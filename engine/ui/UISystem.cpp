@@ -79,16 +79,18 @@ void Visit(SceneObject& o, const Rect* parentRect, VisitState st, Traversal& tv,
                 if (auto* d = dynamic_cast<IUIDrawable*>(c.get())) {
                     tv.draw->alpha = st.alpha;
                     const glm::vec4& k = st.clip;
-                    tv.draw->clip = k.z < 0 ? glm::vec4(0, 0, -1, -1)
-                                            : glm::vec4(k.x, static_cast<float>(tv.draw->screenHeight) - (k.y + k.w), k.z, k.w);
+                    tv.draw->clip =
+                        k.z < 0 ? glm::vec4(0, 0, -1, -1)
+                                : glm::vec4(k.x, static_cast<float>(tv.draw->screenHeight) - (k.y + k.w), k.z, k.w);
                     d->DrawUI(*tv.draw);
                 }
             }
             if (tv.ray && st.blocks) {
                 auto* g = dynamic_cast<Graphic*>(c.get());
                 if (!g || !g->raycastTarget || !rt) continue;
-                if (st.clip.z >= 0 && !(tv.ray->screen.x >= st.clip.x && tv.ray->screen.y >= st.clip.y &&
-                                        tv.ray->screen.x <= st.clip.x + st.clip.z && tv.ray->screen.y <= st.clip.y + st.clip.w))
+                if (st.clip.z >= 0 &&
+                    !(tv.ray->screen.x >= st.clip.x && tv.ray->screen.y >= st.clip.y &&
+                      tv.ray->screen.x <= st.clip.x + st.clip.z && tv.ray->screen.y <= st.clip.y + st.clip.w))
                     continue;
                 const glm::mat4 inv = rt->transform().worldToLocalMatrix();
                 const glm::vec3 lo(inv * glm::vec4(tv.ray->origin, 1.0f));

@@ -116,7 +116,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
     RW_TYPE(Toggle, Selectable)
 public:
     bool isOn = false;
-    Ref<Graphic> graphic;      // the checkmark, shown while on
+    Ref<Graphic> graphic;  // the checkmark, shown while on
     Ref<ToggleGroup> group;
     UIEvent<bool> onValueChanged;
 
@@ -173,8 +173,12 @@ private:
     void UpdateVisuals();
     void UpdateDrag(const PointerEventData& e);
     RectTransform* DragArea() const;
-    int axis() const { return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1; }
-    bool reversed() const { return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom; }
+    int axis() const {
+        return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft ? 0 : 1;
+    }
+    bool reversed() const {
+        return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+    }
     float offset_ = 0.0f;  // where the handle was grabbed, along the axis
     float shown_ = -1e30f;
 };
@@ -192,8 +196,8 @@ public:
     int value = 0;
     Ref<Text> captionText;
     UIEvent<int> onValueChanged;
-    float itemHeight = 0;                       // 0: the dropdown's own height
-    int itemFontSize = 0;                       // 0: the caption's size (or 14)
+    float itemHeight = 0;  // 0: the dropdown's own height
+    int itemFontSize = 0;  // 0: the caption's size (or 14)
     glm::vec4 listColor{1.0f, 1.0f, 1.0f, 1.0f};
     glm::vec4 itemTextColor{0.2f, 0.2f, 0.2f, 1.0f};
     glm::vec4 selectedItemColor{0.85f, 0.9f, 1.0f, 1.0f};
@@ -238,12 +242,12 @@ class InputField : public Selectable,
 public:
     std::string text;
     Ref<Text> textComponent;
-    Ref<Graphic> placeholder;       // shown while the text is empty
-    int characterLimit = 0;         // 0: none (counted in characters)
+    Ref<Graphic> placeholder;  // shown while the text is empty
+    int characterLimit = 0;    // 0: none (counted in characters)
     InputContentType contentType = InputContentType::Standard;
     bool readOnly = false;
-    float caretBlinkRate = 0.85f;   // blinks per second (0: steady)
-    float caretWidth = 1.0f;        // reference pixels
+    float caretBlinkRate = 0.85f;  // blinks per second (0: steady)
+    float caretWidth = 1.0f;       // reference pixels
     glm::vec4 caretColor{0.2f, 0.2f, 0.2f, 1.0f};
     UIEvent<std::string> onValueChanged;
     UIEvent<std::string> onEndEdit;
@@ -252,7 +256,7 @@ public:
     bool isFocused() const { return focused_; }
     void ActivateInputField();
     void DeactivateInputField();
-    void SetText(const std::string& t);              // notifies onValueChanged
+    void SetText(const std::string& t);  // notifies onValueChanged
     void SetTextWithoutNotify(const std::string& t);
     // Caret as a character index.
     int caretPosition() const;
@@ -279,12 +283,24 @@ private:
     float blinkStart_ = 0;
 };
 
-enum class EventTriggerType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, InitializePotentialDrag, BeginDrag, Drag, EndDrag, Drop };
+enum class EventTriggerType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    InitializePotentialDrag,
+    BeginDrag,
+    Drag,
+    EndDrag,
+    Drop
+};
 template <>
 struct EnumNames<EventTriggerType> {
     static constexpr bool defined = true;
-    static constexpr std::array names{"PointerEnter", "PointerExit", "PointerDown", "PointerUp", "PointerClick",
-                                      "InitializePotentialDrag", "BeginDrag", "Drag", "EndDrag", "Drop"};
+    static constexpr std::array names{
+        "PointerEnter", "PointerExit", "PointerDown", "PointerUp", "PointerClick", "InitializePotentialDrag",
+        "BeginDrag",    "Drag",        "EndDrag",     "Drop"};
 };
 
 struct EventTriggerEntry {

@@ -100,8 +100,8 @@ void KAMO_AI_Cop::Navigation() {
     }
     ZEVO_CarController* theirs = chased->CarController();
     const float speed = theirs ? theirs->absoluteSpeed() : 0.0f;
-    driver->stopNow = glm::distance(transform().position(), chased->transform().position()) < kBustDistance &&
-                      speed <= kBustSpeed;
+    driver->stopNow =
+        glm::distance(transform().position(), chased->transform().position()) < kBustDistance && speed <= kBustSpeed;
 }
 
 void KAMO_AI_Cop::Stop() {

@@ -9,7 +9,9 @@
 #include "game/Base/AKAMO_Vehicle.hpp"
 #include "game/Player/KAMO_Player.hpp"
 
-namespace rw { class AudioSource; }
+namespace rw {
+class AudioSource;
+}
 class ZEVO_PoliceLights;
 
 class KAMO_AI_Cop : public AKAMO_Vehicle {

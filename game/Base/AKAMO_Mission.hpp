@@ -25,13 +25,13 @@ public:
     float reenableMarkerInSeconds = 0.0f;  // s
     int countDown = 3;                     // s, before a mission that does not start instantly
     bool timeLimited = false;
-    float time = 60.0f;                    // s, the time limit
+    float time = 60.0f;  // s, the time limit
     bool traffic = true;
     bool rewardPlayer = true;
-    int reward = 10000;                    // money paid on success
-    float percentage = -1.0f;              // progress for the HUD; -1 none
-    float percentageOver = 100.0f;         // the progress that means complete
-    glm::vec3 currentTarget{0.0f};         // world position of the current target, m; zero: none
+    int reward = 10000;             // money paid on success
+    float percentage = -1.0f;       // progress for the HUD; -1 none
+    float percentageOver = 100.0f;  // the progress that means complete
+    glm::vec3 currentTarget{0.0f};  // world position of the current target, m; zero: none
 };
 
 // The free-roam mission.

@@ -77,7 +77,8 @@ void AKAMO_Vehicle::GetClosestWaypoint() {
     ZEVO_AI* driver = AI();
     ZEVO_AIWaypointsContainer* path = waypointPath.Get();
     if (!path) {
-        rw::Log::Error("Waypoint Path is not selected on the " + object().name() + ". Can't get the closest waypoint...");
+        rw::Log::Error("Waypoint Path is not selected on the " + object().name() +
+                       ". Can't get the closest waypoint...");
         if (driver) driver->currentWaypointIndex = 0;
         return;
     }

@@ -17,9 +17,9 @@ class AKAMO_Vehicle : public rw::Component {
     RW_TYPE(AKAMO_Vehicle, rw::Component)
 public:
     rw::Ref<ZEVO_AIWaypointsContainer> waypointPath;  // the vehicle's path (racers, pursuit target)
-    float damage = 0.0f;    // 0..100; 100 is wrecked
-    float damageMP = 1.0f;  // damage multiplier
-    bool finished = false;  // crossed a race's finish
+    float damage = 0.0f;                              // 0..100; 100 is wrecked
+    float damageMP = 1.0f;                            // damage multiplier
+    bool finished = false;                            // crossed a race's finish
 
     bool IsAlive() const { return damage < 100.0f; }
     // The controller on the same object, found on first use.

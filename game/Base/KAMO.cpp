@@ -58,8 +58,8 @@ void KAMO::ChangeMoney(int amount) {
     Load();
     Data().firstGameplay = false;
     const int64_t sum = static_cast<int64_t>(Data().playerMoney) + amount;
-    Data().playerMoney = static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                                   std::numeric_limits<int32_t>::max()));
+    Data().playerMoney = static_cast<int32_t>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
     Save();
     KAMO_Events::Event_OnMoneyChanged();
 }

@@ -171,7 +171,8 @@ void CityBuilder::Build(const city::Model& model) {
             case city::Layer::Roads: r->sharedMaterials = {mats.asphalt, mats.marking}; break;
             case city::Layer::Paving: r->sharedMaterials = {mats.paving}; break;
             case city::Layer::Grass: r->sharedMaterials = {mats.grass}; break;
-            case city::Layer::Buildings: r->sharedMaterials = {mats.facades[0], mats.facades[1], mats.facades[2], mats.roof, mats.shopfront};
+            case city::Layer::Buildings:
+                r->sharedMaterials = {mats.facades[0], mats.facades[1], mats.facades[2], mats.roof, mats.shopfront};
                 break;
             default: r->sharedMaterials = {mats.props}; break;
         }

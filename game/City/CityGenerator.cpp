@@ -12,12 +12,12 @@ namespace {
 constexpr int kMaxLines = 64;
 constexpr size_t kMaxItems = 4096;
 constexpr float kMaxExtent = 2000.0f;  // m from the origin to the outermost street line
-constexpr float kBevel = 0.2f;        // m, horizontal run of the sloped curb face
-constexpr float kMarkLift = 0.03f;    // m, road markings above the asphalt
-constexpr float kLotLift = 0.03f;     // m, lot asphalt above the paving
-constexpr float kFloor = 3.3f;        // m, storey height of the facades
-constexpr float kBay = 3.2f;          // m, width of one window column
-constexpr float kShopFloor = 4.5f;    // m, height of a shopfront ground floor
+constexpr float kBevel = 0.2f;         // m, horizontal run of the sloped curb face
+constexpr float kMarkLift = 0.03f;     // m, road markings above the asphalt
+constexpr float kLotLift = 0.03f;      // m, lot asphalt above the paving
+constexpr float kFloor = 3.3f;         // m, storey height of the facades
+constexpr float kBay = 3.2f;           // m, width of one window column
+constexpr float kShopFloor = 4.5f;     // m, height of a shopfront ground floor
 
 bool Finite(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
@@ -25,7 +25,8 @@ bool ReadNumber(const nlohmann::json& j, const char* key, float lo, float hi, fl
     if (!j.contains(key)) return true;
     const auto& v = j[key];
     if (!Finite(v) || v.get<double>() < lo || v.get<double>() > hi) {
-        error = std::string("key '") + key + "': expected a number from " + std::to_string(lo) + " to " + std::to_string(hi);
+        error = std::string("key '") + key + "': expected a number from " + std::to_string(lo) + " to " +
+                std::to_string(hi);
         return false;
     }
     out = v.get<float>();
@@ -178,7 +179,8 @@ bool Layout::FromJson(const nlohmann::json& j, Layout& out, std::string& error) 
             }
             Block blk{{c0.x, c0.y, c1.x, c1.y}, "buildings"};
             if (o.contains("kind")) {
-                if (!o["kind"].is_string() || (o["kind"] != "buildings" && o["kind"] != "park" && o["kind"] != "plaza")) {
+                if (!o["kind"].is_string() ||
+                    (o["kind"] != "buildings" && o["kind"] != "park" && o["kind"] != "plaza")) {
                     error = where + ".kind': expected \"buildings\", \"park\" or \"plaza\"";
                     return false;
                 }
@@ -199,7 +201,8 @@ bool Layout::FromJson(const nlohmann::json& j, Layout& out, std::string& error) 
             const auto& o = a[i];
             Lot lot;
             const std::string where = "key 'lots[" + std::to_string(i) + "]";
-            if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || o["name"].get<std::string>().empty()) {
+            if (!o.is_object() || !o.contains("name") || !o["name"].is_string() ||
+                o["name"].get<std::string>().empty()) {
                 error = where + ".name': expected a name";
                 return false;
             }
@@ -210,7 +213,7 @@ bool Layout::FromJson(const nlohmann::json& j, Layout& out, std::string& error) 
                 return false;
             }
             for (const glm::vec2& corner : {glm::vec2(-0.5f, -0.5f), glm::vec2(0.5f, -0.5f), glm::vec2(0.5f, 0.5f),
-                                           glm::vec2(-0.5f, 0.5f), glm::vec2(0.0f)})
+                                            glm::vec2(-0.5f, 0.5f), glm::vec2(0.0f)})
                 if (l.OnRoad(lot.center.x + corner.x * lot.size.x, lot.center.y + corner.y * lot.size.y)) {
                     error = where + "': the lot lies on a street";
                     return false;
@@ -229,14 +232,14 @@ bool Layout::FromJson(const nlohmann::json& j, Layout& out, std::string& error) 
             const std::string where = "key 'loops[" + std::to_string(i) + "]";
             LoopSpec loop;
             if (!o.is_object() || !o.contains("name") || !o["name"].is_string() || !o.contains("kind") ||
-                !o["kind"].is_string() ||
-                (o["kind"] != "race" && o["kind"] != "traffic" && o["kind"] != "pursuit")) {
+                !o["kind"].is_string() || (o["kind"] != "race" && o["kind"] != "traffic" && o["kind"] != "pursuit")) {
                 error = where + "': expected \"name\" and \"kind\" (\"race\", \"traffic\" or \"pursuit\")";
                 return false;
             }
             loop.name = o["name"].get<std::string>();
             loop.kind = o["kind"].get<std::string>();
-            if (!o.contains("corners") || !o["corners"].is_array() || o["corners"].size() < 4 || o["corners"].size() > 256) {
+            if (!o.contains("corners") || !o["corners"].is_array() || o["corners"].size() < 4 ||
+                o["corners"].size() > 256) {
                 error = where + ".corners': expected 4 or more grid crossings";
                 return false;
             }
@@ -277,8 +280,16 @@ bool Layout::FromJson(const nlohmann::json& j, Layout& out, std::string& error) 
 
 float Layout::Height(float wx, float wz) const {
     auto locate = [](const std::vector<float>& lines, float v, int& i, float& t) {
-        if (v <= lines.front()) { i = 0; t = 0; return; }
-        if (v >= lines.back()) { i = static_cast<int>(lines.size()) - 2; t = 1; return; }
+        if (v <= lines.front()) {
+            i = 0;
+            t = 0;
+            return;
+        }
+        if (v >= lines.back()) {
+            i = static_cast<int>(lines.size()) - 2;
+            t = 1;
+            return;
+        }
         i = static_cast<int>(std::upper_bound(lines.begin(), lines.end(), v) - lines.begin()) - 1;
         t = (v - lines[static_cast<size_t>(i)]) / (lines[static_cast<size_t>(i) + 1] - lines[static_cast<size_t>(i)]);
     };
@@ -312,8 +323,11 @@ bool Layout::OnRoad(float wx, float wz) const {
     for (int i = 0; i < nx(); ++i) {
         if (std::abs(wx - x[static_cast<size_t>(i)]) > widthX[static_cast<size_t>(i)] * 0.5f) continue;
         for (int j = 0; j < nz(); ++j) {
-            if (std::abs(wz - z[static_cast<size_t>(j)]) <= widthZ[static_cast<size_t>(j)] * 0.5f && IsNode(i, j)) return true;
-            if (j + 1 < nz() && wz > z[static_cast<size_t>(j)] && wz < z[static_cast<size_t>(j) + 1] && EdgeAlongX(i, j)) return true;
+            if (std::abs(wz - z[static_cast<size_t>(j)]) <= widthZ[static_cast<size_t>(j)] * 0.5f && IsNode(i, j))
+                return true;
+            if (j + 1 < nz() && wz > z[static_cast<size_t>(j)] && wz < z[static_cast<size_t>(j) + 1] &&
+                EdgeAlongX(i, j))
+                return true;
         }
     }
     for (int j = 0; j < nz(); ++j) {
@@ -341,7 +355,10 @@ struct Rect {
 // A small deterministic generator (xorshift) for buildings and props.
 struct Rng {
     uint32_t s;
-    explicit Rng(uint32_t seed) : s(seed * 2654435761u + 0x9E3779B9u) { if (!s) s = 1; Next(); }
+    explicit Rng(uint32_t seed) : s(seed * 2654435761u + 0x9E3779B9u) {
+        if (!s) s = 1;
+        Next();
+    }
     uint32_t Next() {
         s ^= s << 13;
         s ^= s >> 17;
@@ -500,7 +517,10 @@ private:
     void Bevel(const Rect& outer, float outerLift, const Rect& inner, float innerLift, const glm::vec4& color,
                CollisionData* col) {
         // Each side: outer edge (a0 -> a1) and inner edge (b0 -> b1), split where a grid line crosses both.
-        struct Side { glm::vec2 a0, a1, b0, b1; bool alongX; };
+        struct Side {
+            glm::vec2 a0, a1, b0, b1;
+            bool alongX;
+        };
         const Side sides[4] = {
             {{outer.x0, outer.z0}, {outer.x1, outer.z0}, {inner.x0, inner.z0}, {inner.x1, inner.z0}, true},
             {{outer.x0, outer.z1}, {outer.x1, outer.z1}, {inner.x0, inner.z1}, {inner.x1, inner.z1}, true},
@@ -522,8 +542,9 @@ private:
             outerPts.push_back(s.a1);
             innerPts.push_back(s.b1);
             for (size_t k = 0; k + 1 < outerPts.size(); ++k) {
-                const glm::vec3 p[4] = {P(outerPts[k].x, outerPts[k].y, outerLift), P(outerPts[k + 1].x, outerPts[k + 1].y, outerLift),
-                                        P(innerPts[k + 1].x, innerPts[k + 1].y, innerLift), P(innerPts[k].x, innerPts[k].y, innerLift)};
+                const glm::vec3 p[4] = {
+                    P(outerPts[k].x, outerPts[k].y, outerLift), P(outerPts[k + 1].x, outerPts[k + 1].y, outerLift),
+                    P(innerPts[k + 1].x, innerPts[k + 1].y, innerLift), P(innerPts[k].x, innerPts[k].y, innerLift)};
                 const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 0.1f}, {0, 0.1f}};
                 const glm::vec2 mid = (outerPts[k] + innerPts[k + 1]) * 0.5f;
                 Quad(MeshAt(Layer::Paving, mid.x, mid.y), 0, p, uv, color, kUp, col);
@@ -538,8 +559,8 @@ private:
         const glm::vec3 h = size * 0.5f;
         const float y0 = c.y, y1 = c.y + size.y;
         const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        const glm::vec3 corners[4] = {{c.x - h.x, 0, c.z - h.z}, {c.x + h.x, 0, c.z - h.z}, {c.x + h.x, 0, c.z + h.z},
-                                      {c.x - h.x, 0, c.z + h.z}};
+        const glm::vec3 corners[4] = {
+            {c.x - h.x, 0, c.z - h.z}, {c.x + h.x, 0, c.z - h.z}, {c.x + h.x, 0, c.z + h.z}, {c.x - h.x, 0, c.z + h.z}};
         for (int k = 0; k < 4; ++k) {
             const glm::vec3 a = corners[k], b = corners[(k + 1) % 4];
             const glm::vec3 mid = (a + b) * 0.5f - glm::vec3(c.x, 0, c.z);
@@ -547,8 +568,10 @@ private:
             Quad(m, slot, p, uv, color, glm::normalize(mid), col);
         }
         if (top) {
-            const glm::vec3 p[4] = {{corners[0].x, y1, corners[0].z}, {corners[1].x, y1, corners[1].z},
-                                    {corners[2].x, y1, corners[2].z}, {corners[3].x, y1, corners[3].z}};
+            const glm::vec3 p[4] = {{corners[0].x, y1, corners[0].z},
+                                    {corners[1].x, y1, corners[1].z},
+                                    {corners[2].x, y1, corners[2].z},
+                                    {corners[3].x, y1, corners[3].z}};
             Quad(m, slot, p, uv, color, kUp, col);
         }
     }
@@ -589,7 +612,8 @@ private:
                     const bool outer = i == 0 || i == n - 1;
                     const bool arterial = outer || hw >= 6.5f;
                     auto mark = [&](float u0, float u1, float v0, float v1, const glm::vec4& color) {
-                        if (v1 > v0) Ground(Layer::Roads, kMarking, rect(u0, u1, v0, v1), kMarkLift, color, 1.0f, nullptr);
+                        if (v1 > v0)
+                            Ground(Layer::Roads, kMarking, rect(u0, u1, v0, v1), kMarkLift, color, 1.0f, nullptr);
                     };
                     // Zebra crossings where a cross street meets this segment's ends.
                     const bool crossStart = alongX ? (L.EdgeAlongZ(i - 1, j) || L.EdgeAlongZ(i, j))
@@ -707,17 +731,22 @@ private:
         int slot = kFacadeHouse;
         if (floors >= 12 && rng.Unit() < 0.65f) slot = kFacadeGlass;
         else if (floors >= 5 && rng.Unit() < 0.6f) slot = kFacadeOffice;
-        static const glm::vec4 glassTints[] = {{0.85f, 0.9f, 0.95f, 1}, {0.7f, 0.78f, 0.85f, 1}, {0.9f, 0.88f, 0.82f, 1}};
-        static const glm::vec4 officeTints[] = {{0.85f, 0.83f, 0.78f, 1}, {0.7f, 0.72f, 0.74f, 1}, {0.9f, 0.9f, 0.88f, 1},
-                                                {0.62f, 0.55f, 0.5f, 1}};
-        static const glm::vec4 houseTints[] = {{0.75f, 0.45f, 0.35f, 1}, {0.9f, 0.82f, 0.65f, 1}, {0.8f, 0.75f, 0.7f, 1},
-                                               {0.6f, 0.62f, 0.55f, 1}, {0.85f, 0.65f, 0.45f, 1}, {0.7f, 0.68f, 0.75f, 1}};
+        static const glm::vec4 glassTints[] = {
+            {0.85f, 0.9f, 0.95f, 1}, {0.7f, 0.78f, 0.85f, 1}, {0.9f, 0.88f, 0.82f, 1}};
+        static const glm::vec4 officeTints[] = {
+            {0.85f, 0.83f, 0.78f, 1}, {0.7f, 0.72f, 0.74f, 1}, {0.9f, 0.9f, 0.88f, 1}, {0.62f, 0.55f, 0.5f, 1}};
+        static const glm::vec4 houseTints[] = {{0.75f, 0.45f, 0.35f, 1}, {0.9f, 0.82f, 0.65f, 1},
+                                               {0.8f, 0.75f, 0.7f, 1},   {0.6f, 0.62f, 0.55f, 1},
+                                               {0.85f, 0.65f, 0.45f, 1}, {0.7f, 0.68f, 0.75f, 1}};
         glm::vec4 tint;
         if (slot == kFacadeGlass) tint = glassTints[rng.Int(0, 2)];
         else if (slot == kFacadeOffice) tint = officeTints[rng.Int(0, 3)];
         else tint = houseTints[rng.Int(0, 5)];
-        const float groundTop = std::max({L.Height(r.x0, r.z0), L.Height(r.x1, r.z0), L.Height(r.x1, r.z1), L.Height(r.x0, r.z1)}) + L.curbHeight;
-        const float groundLow = std::min({L.Height(r.x0, r.z0), L.Height(r.x1, r.z0), L.Height(r.x1, r.z1), L.Height(r.x0, r.z1)});
+        const float groundTop =
+            std::max({L.Height(r.x0, r.z0), L.Height(r.x1, r.z0), L.Height(r.x1, r.z1), L.Height(r.x0, r.z1)}) +
+            L.curbHeight;
+        const float groundLow =
+            std::min({L.Height(r.x0, r.z0), L.Height(r.x1, r.z0), L.Height(r.x1, r.z1), L.Height(r.x0, r.z1)});
         // Most buildings have shops or a lobby behind big panes on the ground floor.
         const bool shops = slot != kFacadeHouse || rng.Unit() < 0.55f;
         const float base = shops ? groundTop + kShopFloor : groundTop;
@@ -753,8 +782,10 @@ private:
             const float len = glm::length(b - a);
             const float bays = std::max(1.0f, std::round(len / kBay));
             const glm::vec3 p[4] = {{a.x, y0, a.y}, {b.x, y0, b.y}, {b.x, y1, b.y}, {a.x, y1, a.y}};
-            const glm::vec2 uv[4] = {{0, (y0 - ground) * vScale}, {bays * 0.5f, (y0 - ground) * vScale},
-                                     {bays * 0.5f, (y1 - ground) * vScale}, {0, (y1 - ground) * vScale}};
+            const glm::vec2 uv[4] = {{0, (y0 - ground) * vScale},
+                                     {bays * 0.5f, (y0 - ground) * vScale},
+                                     {bays * 0.5f, (y1 - ground) * vScale},
+                                     {0, (y1 - ground) * vScale}};
             const glm::vec2 out = (a + b) * 0.5f - centre;
             Quad(m, slot, p, uv, tint, glm::normalize(glm::vec3(out.x, 0, out.y)), Col(Surface::Solid));
         }
@@ -797,7 +828,8 @@ private:
         const float ground = L.Height(at.x, at.y) + L.curbHeight;
         const glm::vec4 bark(0.4f, 0.3f, 0.2f, 1);
         const float trunk = rng.Range(2.2f, 3.2f);
-        Box(Layer::Props, 0, {at.x, ground - 0.1f, at.y}, {0.35f, trunk + 0.4f, 0.35f}, bark, Col(Surface::Solid), false);
+        Box(Layer::Props, 0, {at.x, ground - 0.1f, at.y}, {0.35f, trunk + 0.4f, 0.35f}, bark, Col(Surface::Solid),
+            false);
         const float r = rng.Range(1.8f, 3.2f), hgt = r * rng.Range(1.6f, 2.2f);
         const glm::vec4 leaf(rng.Range(0.18f, 0.3f), rng.Range(0.38f, 0.52f), rng.Range(0.12f, 0.2f), 1);
         const glm::vec3 centre(at.x, ground + trunk + hgt * 0.35f, at.y);
@@ -806,7 +838,8 @@ private:
         const int sides = 6;
         const float spin = rng.Range(0.0f, 1.0f);
         for (int k = 0; k < sides; ++k) {
-            const float a0 = (static_cast<float>(k) + spin) / sides * 6.2831853f, a1 = (static_cast<float>(k) + 1 + spin) / sides * 6.2831853f;
+            const float a0 = (static_cast<float>(k) + spin) / sides * 6.2831853f,
+                        a1 = (static_cast<float>(k) + 1 + spin) / sides * 6.2831853f;
             const glm::vec3 e0 = centre + glm::vec3(std::cos(a0) * r, 0, std::sin(a0) * r);
             const glm::vec3 e1 = centre + glm::vec3(std::cos(a1) * r, 0, std::sin(a1) * r);
             const glm::vec3 out = glm::normalize((e0 + e1) * 0.5f - centre);
@@ -822,8 +855,10 @@ private:
         const glm::vec4 path(0.74f, 0.7f, 0.6f, 1);
         const float cx = (inner.x0 + inner.x1) * 0.5f, cz = (inner.z0 + inner.z1) * 0.5f;
         Ground(Layer::Paving, 0, {cx - 1.5f, inner.z0, cx + 1.5f, inner.z1}, L.curbHeight + 0.02f, path, 2.0f, nullptr);
-        Ground(Layer::Paving, 0, {inner.x0, cz - 1.5f, cx - 1.5f, cz + 1.5f}, L.curbHeight + 0.02f, path, 2.0f, nullptr);
-        Ground(Layer::Paving, 0, {cx + 1.5f, cz - 1.5f, inner.x1, cz + 1.5f}, L.curbHeight + 0.02f, path, 2.0f, nullptr);
+        Ground(Layer::Paving, 0, {inner.x0, cz - 1.5f, cx - 1.5f, cz + 1.5f}, L.curbHeight + 0.02f, path, 2.0f,
+               nullptr);
+        Ground(Layer::Paving, 0, {cx + 1.5f, cz - 1.5f, inner.x1, cz + 1.5f}, L.curbHeight + 0.02f, path, 2.0f,
+               nullptr);
         const int n = static_cast<int>(inner.w() * inner.d() / 260.0f);
         for (int k = 0; k < n; ++k) {
             const glm::vec2 p(rng.Range(inner.x0 + 3, inner.x1 - 3), rng.Range(inner.z0 + 3, inner.z1 - 3));
@@ -887,7 +922,8 @@ private:
                                : !L.EdgeAlongZ(static_cast<int>(j), static_cast<int>(i)))
                         continue;
                     const float hw = widths[i] * 0.5f;
-                    const float s0 = cross[j] + crossW[j] * 0.5f + 10.0f, s1 = cross[j + 1] - crossW[j + 1] * 0.5f - 10.0f;
+                    const float s0 = cross[j] + crossW[j] * 0.5f + 10.0f,
+                                s1 = cross[j + 1] - crossW[j + 1] * 0.5f - 10.0f;
                     const int n = std::max(1, static_cast<int>((s1 - s0) / L.lightSpacing));
                     for (int k = 0; k <= n; ++k) {
                         const float s = s0 + (s1 - s0) * static_cast<float>(k) / static_cast<float>(n);
@@ -904,9 +940,11 @@ private:
                         // The arm reaches over the road, the lamp hangs at its end.
                         const glm::vec2 dir = alongX ? glm::vec2(-side, 0) : glm::vec2(0, -side);
                         const glm::vec2 mid = at + dir * (reach * 0.5f), end = at + dir * reach;
-                        const glm::vec3 armSize = alongX ? glm::vec3(reach, 0.12f, 0.12f) : glm::vec3(0.12f, 0.12f, reach);
+                        const glm::vec3 armSize =
+                            alongX ? glm::vec3(reach, 0.12f, 0.12f) : glm::vec3(0.12f, 0.12f, reach);
                         Box(Layer::Props, 0, {mid.x, ground + height - 0.2f, mid.y}, armSize, pole, nullptr);
-                        const glm::vec3 lampSize = alongX ? glm::vec3(0.7f, 0.18f, 0.35f) : glm::vec3(0.35f, 0.18f, 0.7f);
+                        const glm::vec3 lampSize =
+                            alongX ? glm::vec3(0.7f, 0.18f, 0.35f) : glm::vec3(0.35f, 0.18f, 0.7f);
                         Box(Layer::Props, 0, {end.x, ground + height - 0.38f, end.y}, lampSize, lamp, nullptr);
                         ++count;
                     }
@@ -965,9 +1003,10 @@ std::vector<glm::vec3> LanePoints(const Layout& l, const LoopSpec& loop) {
 }
 
 std::string LanesText(const Layout& l) {
-    std::string out = "{\n \"$comment\": \"Generated by the City generator from city/layout.json (roadwend_citygen); "
-                      "do not edit by hand. Points are on the centre of the right-hand lane, in driving order, closed.\",\n"
-                      " \"loops\": [\n";
+    std::string out =
+        "{\n \"$comment\": \"Generated by the City generator from city/layout.json (roadwend_citygen); "
+        "do not edit by hand. Points are on the centre of the right-hand lane, in driving order, closed.\",\n"
+        " \"loops\": [\n";
     for (size_t i = 0; i < l.loops.size(); ++i) {
         const LoopSpec& loop = l.loops[i];
         out += "  {\"name\": " + nlohmann::json(loop.name).dump() + ", \"kind\": " + nlohmann::json(loop.kind).dump() +

@@ -25,8 +25,8 @@ namespace city {
 // A block: a rectangle of grid cells [x0, x1) × [z0, z1) (cell i lies between
 // street lines i and i + 1).
 struct Block {
-    glm::ivec4 cells{0, 0, 1, 1};  // x0, z0, x1, z1 (cell indices, exclusive end)
-    std::string kind = "buildings"; // "buildings", "park" or "plaza"
+    glm::ivec4 cells{0, 0, 1, 1};    // x0, z0, x1, z1 (cell indices, exclusive end)
+    std::string kind = "buildings";  // "buildings", "park" or "plaza"
 };
 
 // An open lot kept free of buildings, marked in the scene by an empty object.
@@ -77,7 +77,9 @@ struct Layout {
     bool OnRoad(float wx, float wz) const;
 
     // True for a layout read by FromJson (the generator builds nothing from any other).
-    bool valid() const { return nx() >= 2 && nz() >= 2 && cellBlock_.size() == static_cast<size_t>((nx() - 1) * (nz() - 1)); }
+    bool valid() const {
+        return nx() >= 2 && nz() >= 2 && cellBlock_.size() == static_cast<size_t>((nx() - 1) * (nz() - 1));
+    }
     // Reads a layout; false with a message naming the key when it is unusable.
     static bool FromJson(const nlohmann::json& j, Layout& out, std::string& error);
 

@@ -72,7 +72,8 @@ void KAMO_CopsManager::RestoreCop(KAMO_AI_Cop* restoreCop) {
         dmg->repairNow = true;
     } else if (!warnedNoDamage_) {
         warnedNoDamage_ = true;
-        rw::Log::Warning("The police car " + restoreCop->object().name() + " has no damage component, its meshes can't be repaired.");
+        rw::Log::Warning("The police car " + restoreCop->object().name() +
+                         " has no damage component, its meshes can't be repaired.");
     }
     const glm::vec3 pos = restoreCop->transform().position() + glm::vec3(0.0f, 2.0f, 0.0f);
     const glm::vec3 forward = restoreCop->transform().forward();

@@ -79,7 +79,8 @@ void KAMO_GameplayManager::OnStarted() {
 void KAMO_GameplayManager::OnEnabled() {
     KAMO_Events::OnLocalPlayerWrecked.Subscribe(this, [this](KAMO_Player* p) { KAMO_Events_OnLocalPlayerWrecked(p); });
     KAMO_Events::OnLocalPlayerBusted.Subscribe(this, [this](KAMO_Player* p) { KAMO_Events_OnLocalPlayerBusted(p); });
-    KAMO_Events::OnLocalPlayerReleased.Subscribe(this, [this](KAMO_Player* p) { KAMO_Events_OnLocalPlayerReleased(p); });
+    KAMO_Events::OnLocalPlayerReleased.Subscribe(this,
+                                                 [this](KAMO_Player* p) { KAMO_Events_OnLocalPlayerReleased(p); });
 }
 
 void KAMO_GameplayManager::OnDisabled() {
@@ -100,8 +101,9 @@ void KAMO_GameplayManager::SpawnPlayer() {
         player = nullptr;
     }
     if (!spawnPoint) {
-        rw::Log::Error("Spawn point couldn't found, creating it at vector3 zero. Be sure to create a spawn point and "
-                       "assign it in the KAMO_GameplayManager!");
+        rw::Log::Error(
+            "Spawn point couldn't found, creating it at vector3 zero. Be sure to create a spawn point and "
+            "assign it in the KAMO_GameplayManager!");
         rw::SceneObject* o = rw::SceneObject::Create("KAMO_SpawnPoint");
         spawnPoint = o->AddComponent<KAMO_SpawnPoint>();
         o->transform().SetPositionAndRotation(glm::vec3(0.0f, 1.5f, 0.0f) + glm::vec3(0.0f, 0.0f, 15.0f),
@@ -114,7 +116,8 @@ void KAMO_GameplayManager::SpawnPlayer() {
     if (index < 0 || index >= count) {
         const int fallback = KAMO_Settings::Instance()->defaultSelectedVehicleIndex;
         rw::Log::Warning("The selected vehicle " + std::to_string(index) +
-                         " is not in KAMO_PlayerVehicles; spawning the default vehicle " + std::to_string(fallback) + ".");
+                         " is not in KAMO_PlayerVehicles; spawning the default vehicle " + std::to_string(fallback) +
+                         ".");
         index = fallback;
     }
     if (index < 0 || index >= count) {
@@ -122,15 +125,14 @@ void KAMO_GameplayManager::SpawnPlayer() {
         return;
     }
     const rw::Transform& at = spawnPoint->transform();
-    ZEVO_CarController* car = ZEVO::SpawnZEV(vehicles->playerVehicles[static_cast<size_t>(index)].vehicle.get(),
-                                             at.position(), at.rotation(), false, false,
-                                             KAMO_Settings::Instance()->startEngineAtStart);
+    ZEVO_CarController* car =
+        ZEVO::SpawnZEV(vehicles->playerVehicles[static_cast<size_t>(index)].vehicle.get(), at.position(), at.rotation(),
+                       false, false, KAMO_Settings::Instance()->startEngineAtStart);
     if (!car) return;
     playerCar = car;
     player = car->GetComponent<KAMO_Player>();
 
-    if (ZEVO_Lights* lights = car->Lights())
-        lights->lowBeamHeadlights = !isDay;
+    if (ZEVO_Lights* lights = car->Lights()) lights->lowBeamHeadlights = !isDay;
     else
         rw::Log::Warning("Lights couldn't found on this player vehicle named " + car->name() +
                          ", please add lights component through the ZEVO_CarController!");

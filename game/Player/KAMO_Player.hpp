@@ -14,26 +14,26 @@ class KAMO_Player : public AKAMO_Component {
     RW_TYPE(KAMO_Player, AKAMO_Component)
 public:
     std::string vehicleSaveName;
-    float damage = 0.0f;              // 0..100; 100 is wrecked
-    float damageMP = 1.0f;            // damage multiplier
+    float damage = 0.0f;    // 0..100; 100 is wrecked
+    float damageMP = 1.0f;  // damage multiplier
     float score_Speed = 0.0f;
     float score_Drift = 0.0f;
     float score_Stunt = 0.0f;
     float scoreMultiplier = 1.0f;
-    float felony = 0.0f;              // 0..100
+    float felony = 0.0f;  // 0..100
     float felonyMultiplier = 0.02f;
-    float speedingTime = 0.0f;        // s
-    float stuntingTime = 0.0f;        // s
-    float driftingTime = 0.0f;        // s
-    float busting = 0.0f;             // 0..100; busted at 100
-    float bustingMP = 20.0f;          // busting per second
+    float speedingTime = 0.0f;  // s
+    float stuntingTime = 0.0f;  // s
+    float driftingTime = 0.0f;  // s
+    float busting = 0.0f;       // 0..100; busted at 100
+    float bustingMP = 20.0f;    // busting per second
     bool policeNearby = false;
     bool inPursue = false;
     bool busted = false;
-    float policeFineMoney = 0.0f;     // money
-    float timeForGarage = 0.0f;       // s
+    float policeFineMoney = 0.0f;  // money
+    float timeForGarage = 0.0f;    // s
     bool garaging = false;
-    float resettedTime = 0.0f;        // s until the next short reset
+    float resettedTime = 0.0f;              // s until the next short reset
     float resettedTimeForHardReset = 0.0f;  // s of holding the reset key
 
     // The car's root controller (same object), cached.

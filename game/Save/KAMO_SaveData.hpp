@@ -18,7 +18,7 @@ struct KAMO_SaveData {
     float musicVolume = 0.65f;           // 0..1
     bool imageEffects = false;
     bool shadows = false;
-    bool firstGameplay = true;           // the profile has not been touched yet
+    bool firstGameplay = true;  // the profile has not been touched yet
 
     // The record as one JSON object with the ten keys in field order.
     nlohmann::ordered_json ToJson() const;

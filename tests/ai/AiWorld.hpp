@@ -38,7 +38,9 @@ class MovingTarget : public rw::Component {
     RW_TYPE(MovingTarget, rw::Component)
 public:
     glm::vec3 velocity{0.0f};  // m/s
-    void OnPhysicsStep() override { transform().SetPosition(transform().position() + velocity * rw::Time::fixedDeltaTime()); }
+    void OnPhysicsStep() override {
+        transform().SetPosition(transform().position() + velocity * rw::Time::fixedDeltaTime());
+    }
 };
 
 class AiWorld : public ::testing::Test {
@@ -89,7 +91,9 @@ protected:
         ai->useWaypointCurves = false;
         return c;
     }
-    static ZEVO_AI* AI(ZEVO_CarController* c) { return c->OtherAddonsManager() ? dynamic_cast<ZEVO_AI*>(c->OtherAddonsManager()->AI()) : nullptr; }
+    static ZEVO_AI* AI(ZEVO_CarController* c) {
+        return c->OtherAddonsManager() ? dynamic_cast<ZEVO_AI*>(c->OtherAddonsManager()->AI()) : nullptr;
+    }
 
     void RunSeconds(float s) { engine->RunFrames(static_cast<uint64_t>(std::lround(s / rwtest::kTestStep))); }
     // Runs step by step until the condition holds (true) or the time is up (false).

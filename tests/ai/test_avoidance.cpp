@@ -53,7 +53,8 @@ TEST(AvoidanceSetUp, RayCountBecomesOddAndAtLeastThreeAndAtMost63) {
     env.SetUp();
     {
         rw::Engine engine(rwtest::HeadlessStepConfig());
-        for (auto [given, want] : {std::pair{-2, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 5}, {5, 5}, {8, 9}, {1000000, 63}}) {
+        for (auto [given, want] :
+             {std::pair{-2, 3}, {0, 3}, {1, 3}, {2, 3}, {3, 3}, {4, 5}, {5, 5}, {8, 9}, {1000000, 63}}) {
             rw::SceneObject* o = rw::SceneObject::Create("Companion");
             o->SetActive(false);
             auto* a = o->AddComponent<ZEVO_AIDynamicObstacleAvoidance>();
@@ -116,8 +117,8 @@ TEST_F(Avoidance, SteersRoundACarStoppedAheadAndBrakesForOneCrossing) {
         closest = std::min(closest, glm::length(glm::vec2(d.x, d.z)));
         return car->transform().position().z > -40;
     }));
-    EXPECT_LT(steerLeft, -0.1f);   // toward the freer left side
-    EXPECT_GT(closest, 2.0f);      // past it without touching (half widths 0.9 + 0.9)
+    EXPECT_LT(steerLeft, -0.1f);  // toward the freer left side
+    EXPECT_GT(closest, 2.0f);     // past it without touching (half widths 0.9 + 0.9)
     EXPECT_LT(car->transform().position().x, -109.0f);
 
     // A box crossing from the right, 14 m ahead and 10 m out, on a collision course.

@@ -4,7 +4,6 @@
 
 namespace aitest {
 
-
 namespace {
 
 using Mode = ZEVO_AI::BehaviourType;
@@ -61,7 +60,10 @@ TEST_F(DriverModes, RaceKeepsTheRacingSpeedRoundTheRing) {
         sum += car->speed;
         offRing = std::max(offRing, std::abs(glm::length(glm::vec2(p.x, p.z)) - 58.0f));
         ++steps;
-        if (ai->currentWaypointIndex != last) { ++advances; last = ai->currentWaypointIndex; }
+        if (ai->currentWaypointIndex != last) {
+            ++advances;
+            last = ai->currentWaypointIndex;
+        }
         return false;
     });
     const float mean = sum / static_cast<float>(steps);
@@ -72,7 +74,10 @@ TEST_F(DriverModes, RaceKeepsTheRacingSpeedRoundTheRing) {
 }
 
 TEST_F(DriverModes, FollowTargetAndChaseCloseOnAMovingTarget) {
-    struct Case { Mode mode; float closeTo; };
+    struct Case {
+        Mode mode;
+        float closeTo;
+    };
     for (const Case c : {Case{Mode::FollowTarget, 14.0f}, Case{Mode::ChaseTarget, 8.0f}}) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         TearDown();

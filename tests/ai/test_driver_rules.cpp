@@ -9,7 +9,12 @@ namespace {
 using Mode = ZEVO_AI::BehaviourType;
 
 TEST(DriverCurves, TightestRadiusOverThePathCorners) {
-    struct Case { const char* name; std::vector<glm::vec3> corners; float scan; float radius; };
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> corners;
+        float scan;
+        float radius;
+    };
     const Case cases[] = {
         {"straight, two corners", {{0, 0, 0}, {0, 0, 100}}, 36, 1000},
         {"straight, three in a line", {{0, 0, 0}, {0, 0, 20}, {0, 0, 60}}, 36, 1000},
@@ -47,9 +52,13 @@ TEST_F(DriverRules, AdvanceAndWalksStayBoundedOnDegeneratePaths) {
     ZEVO_CarController* car = SpawnAI({-110, 0.3f, 0}, 0, Mode::FollowWaypoints);
     ZEVO_AI* ai = AI(car);
     const glm::vec3 p = car->transform().position();
-    struct Case { const char* name; std::vector<glm::vec3> points; };
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> points;
+    };
     const Case cases[] = {
-        {"every point within reach", {p + glm::vec3(0, 0, 5), p + glm::vec3(5, 0, 5), p + glm::vec3(5, 0, -5), p + glm::vec3(0, 0, -5)}},
+        {"every point within reach",
+         {p + glm::vec3(0, 0, 5), p + glm::vec3(5, 0, 5), p + glm::vec3(5, 0, -5), p + glm::vec3(0, 0, -5)}},
         {"all points in one spot", {p + glm::vec3(0, 0, 30), p + glm::vec3(0, 0, 30), p + glm::vec3(0, 0, 30)}},
     };
     for (const Case& c : cases) {

@@ -45,10 +45,13 @@ TEST_F(Paths, MarkersInSceneOrderInactiveOnesIncluded) {
 }
 
 TEST_F(Paths, SmoothingMakesAClosedCurveThroughEveryPoint) {
-    struct Case { std::vector<glm::vec3> points; size_t once, twice; };
+    struct Case {
+        std::vector<glm::vec3> points;
+        size_t once, twice;
+    };
     const Case cases[] = {
-        {{{0, 0, 0}}, 1, 1},                                    // one point: unchanged
-        {{{0, 0, 0}, {20, 0, 0}}, 10, 50},                      // two: a closed loop through both
+        {{{0, 0, 0}}, 1, 1},                // one point: unchanged
+        {{{0, 0, 0}, {20, 0, 0}}, 10, 50},  // two: a closed loop through both
         {{{0, 0, 0}, {20, 0, 0}, {20, 0, 20}, {0, 0, 20}}, 20, 100},
     };
     for (const Case& k : cases) {
@@ -87,7 +90,8 @@ TEST_F(Paths, BrakeZonesKnowAICarsGoOnIgnoreRaycastAndChangeNothing) {
     EXPECT_EQ(zone->trigger.Get(), zoneObject->GetComponent<rw::BoxCollider>());
     EXPECT_FLOAT_EQ(zone->targetSpeed, 30);
     ZEVO_CarController* ai = SpawnAI({0, 0.3f, -60}, 90, ZEVO_AI::BehaviourType::FollowWaypoints);
-    ZEVO_CarController* plain = ZEVO::SpawnZEV("Roadwend_Hatchback", {0, 0.3f, -80}, glm::quat(1, 0, 0, 0), false, true, true);
+    ZEVO_CarController* plain =
+        ZEVO::SpawnZEV("Roadwend_Hatchback", {0, 0.3f, -80}, glm::quat(1, 0, 0, 0), false, true, true);
     ASSERT_TRUE(ai && plain);
     EXPECT_TRUE(ZEVO_AIBrakeZone::IsAIVehicle(*ai->GetComponent<rw::BoxCollider>()));
     EXPECT_FALSE(ZEVO_AIBrakeZone::IsAIVehicle(*plain->GetComponent<rw::BoxCollider>()));
@@ -123,11 +127,12 @@ TEST_F(Paths, LaneFixtureBuildsClosedLoopsOfEachKind) {
     EXPECT_EQ(loops[3].kind, "race");
     ASSERT_EQ(loops[3].brakeZones.size(), 1u);  // as given in the file
     EXPECT_FLOAT_EQ(loops[3].brakeZones[0].targetSpeed, 80);
-    EXPECT_TRUE(loops[0].brakeZones.empty());   // a gentle circle needs none
+    EXPECT_TRUE(loops[0].brakeZones.empty());  // a gentle circle needs none
     ZEVO_AIWaypointsContainer* c = ZEVO_AILanePaths::Build(loops[0], nullptr);
     EXPECT_EQ(c->name(), "traffic_1");
     ASSERT_EQ(c->Count(), static_cast<int>(loops[0].points.size()));
-    for (int i = 0; i < c->Count(); ++i) EXPECT_EQ(c->At(i)->transform().position(), loops[0].points[static_cast<size_t>(i)]);
+    for (int i = 0; i < c->Count(); ++i)
+        EXPECT_EQ(c->At(i)->transform().position(), loops[0].points[static_cast<size_t>(i)]);
     EXPECT_EQ(log.Count(rw::LogLevel::Error), 0);
 }
 
@@ -155,7 +160,11 @@ TEST_F(Paths, TightCornersGetComputedBrakeZonesBeforeThem) {
 
 TEST_F(Paths, BadLaneDataIsReportedAndSkipped) {
     rw::Log::SetQuiet(true);
-    struct Case { const char* name; const char* json; size_t loops; };
+    struct Case {
+        const char* name;
+        const char* json;
+        size_t loops;
+    };
     const Case cases[] = {
         {"not an object", "[1, 2]", 0},
         {"loops not a list", R"({"loops": {"a": 1}})", 0},
@@ -166,7 +175,8 @@ TEST_F(Paths, BadLaneDataIsReportedAndSkipped) {
         {"null points", R"({"loops": [{"points": null}, 7, null]})", 0},
         {"unknown kind, no name", R"({"loops": [{"kind": "highway", "points": [[0,0,0],[9,0,0],[0,0,9]]}]})", 1},
         {"brake zones of the wrong type", R"({"loops": [{"points": [[0,0,0],[9,0,0],[0,0,9]], "brakeZones": 3}]})", 1},
-        {"a bad brake zone", R"({"loops": [{"points": [[0,0,0],[9,0,0],[0,0,9]], "brakeZones": [{"position": 1}]}]})", 1},
+        {"a bad brake zone", R"({"loops": [{"points": [[0,0,0],[9,0,0],[0,0,9]], "brakeZones": [{"position": 1}]}]})",
+         1},
     };
     for (const Case& c : cases) {
         const int errorsBefore = log.Count(rw::LogLevel::Error) + log.Count(rw::LogLevel::Warning);
@@ -190,7 +200,8 @@ TEST_F(Paths, BadLaneDataIsReportedAndSkipped) {
     EXPECT_TRUE(log.Contains((dir / "deep.json").string() + ": not valid JSON: nested more than", rw::LogLevel::Error));
     std::ofstream(dir / "far.json") << R"({"loops": [{"points": [[0,0,0],[1e400,0,0],[0,0,9]]}]})";
     EXPECT_TRUE(ZEVO_AILanePaths::LoadFile((dir / "far.json").string()).empty());
-    EXPECT_TRUE(log.Contains((dir / "far.json").string() + ": not valid JSON: a number out of range", rw::LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains((dir / "far.json").string() + ": not valid JSON: a number out of range", rw::LogLevel::Error));
 }
 
 }  // namespace

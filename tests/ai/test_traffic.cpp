@@ -63,7 +63,8 @@ TEST_F(Traffic, LaneFilesOutsideTheAssetFolderAreRefused) {
         EXPECT_TRUE(t->paths.empty()) << bad;
         EXPECT_TRUE(t->vehicles.empty()) << bad;
     }
-    EXPECT_TRUE(log.Contains("Traffic: lane file must be a path inside the asset folder: /etc/passwd", rw::LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("Traffic: lane file must be a path inside the asset folder: /etc/passwd", rw::LogLevel::Error));
 }
 
 // Twelve cars for five simulated minutes: none stuck longer than a recovery
@@ -72,7 +73,13 @@ TEST_F(Traffic, TwelveCarsForFiveMinutesStayOnTheirLoopsAndKeepMoving) {
     LoadGround();
     ZEVO_AITraffic* t = Make(12);
     ASSERT_EQ(t->vehicles.size(), 12u);
-    struct Track { glm::vec3 anchor; float since = 0; float longest = 0; float offRoad = 0; float radius = 0; };
+    struct Track {
+        glm::vec3 anchor;
+        float since = 0;
+        float longest = 0;
+        float offRoad = 0;
+        float radius = 0;
+    };
     std::vector<Track> tracks(t->vehicles.size());
     for (size_t i = 0; i < tracks.size(); ++i) {
         ZEVO_AIWaypointsContainer* path = AI(t->vehicles[i].Get())->waypointsContainer.Get();
@@ -86,12 +93,15 @@ TEST_F(Traffic, TwelveCarsForFiveMinutesStayOnTheirLoopsAndKeepMoving) {
         for (size_t i = 0; i < tracks.size(); ++i) {
             ZEVO_CarController* car = t->vehicles[i].Get();
             const glm::vec3 p = car->transform().position();
-            finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(car->speed) &&
-                     std::isfinite(AI(car)->inputs->steerInput) && std::isfinite(AI(car)->inputs->throttleInput);
+            finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+                     std::isfinite(car->speed) && std::isfinite(AI(car)->inputs->steerInput) &&
+                     std::isfinite(AI(car)->inputs->throttleInput);
             Track& k = tracks[i];
             // Time without moving 3 m from where it last stood.
-            if (glm::length(p - k.anchor) > 3.0f) { k.anchor = p; k.since = 0; }
-            else k.since += step;
+            if (glm::length(p - k.anchor) > 3.0f) {
+                k.anchor = p;
+                k.since = 0;
+            } else k.since += step;
             k.longest = std::max(k.longest, k.since);
             // The road: within 8 m of its circle, on the ground.
             const float off = std::abs(glm::length(glm::vec2(p.x, p.z)) - k.radius);
@@ -101,7 +111,10 @@ TEST_F(Traffic, TwelveCarsForFiveMinutesStayOnTheirLoopsAndKeepMoving) {
     });
     EXPECT_TRUE(finite);
     float longest = 0, offRoad = 0;
-    for (const Track& k : tracks) { longest = std::max(longest, k.longest); offRoad = std::max(offRoad, k.offRoad); }
+    for (const Track& k : tracks) {
+        longest = std::max(longest, k.longest);
+        offRoad = std::max(offRoad, k.offRoad);
+    }
     RecordProperty("longest_standstill_s", std::to_string(longest));
     RecordProperty("furthest_off_lane_m", std::to_string(offRoad));
     for (size_t i = 0; i < tracks.size(); ++i) {

@@ -100,8 +100,8 @@ TEST_F(VehicleCamera, EachModePlacesTheRigByItsOwnRules) {
                 EXPECT_EQ(cam->cameraMode, Mode::TPS);
                 EXPECT_EQ(rig().parent(), nullptr);
                 const glm::vec3 d = rig().position() - center;
-                EXPECT_NEAR(glm::dot(d, fwd), -cam->TPSDistance, 0.35f);    // behind the car
-                EXPECT_NEAR(d.y, cam->TPSHeight, 0.35f);                      // above the target point
+                EXPECT_NEAR(glm::dot(d, fwd), -cam->TPSDistance, 0.35f);        // behind the car
+                EXPECT_NEAR(d.y, cam->TPSHeight, 0.35f);                        // above the target point
                 EXPECT_NEAR(cam->targetFieldOfView, cam->TPSMinimumFOV, 0.5f);  // at rest
                 break;
             }
@@ -363,7 +363,8 @@ TEST_F(ControlTest, TheCameraTemplateBuildsARigThatFollowsThePlayer) {
     EXPECT_EQ(cam->pivot->name(), "Pivot");
     EXPECT_EQ(log.Count(rw::LogLevel::Warning) + log.Count(rw::LogLevel::Error), 0);
     // A car with renderers: auto-focus fits the distance to its size.
-    ZEVO_CarController* car = ZEVO::SpawnZEV("Roadwend_Hatchback", {0, 0.6f, 0}, glm::quat(1, 0, 0, 0), true, true, true);
+    ZEVO_CarController* car =
+        ZEVO::SpawnZEV("Roadwend_Hatchback", {0, 0.6f, 0}, glm::quat(1, 0, 0, 0), true, true, true);
     ASSERT_NE(car, nullptr);
     Frames(60);
     EXPECT_EQ(cam->cameraTarget.playerVehicle.Get(), car);
@@ -373,10 +374,15 @@ TEST_F(ControlTest, TheCameraTemplateBuildsARigThatFollowsThePlayer) {
 }
 
 TEST_F(ControlTest, ThirdPersonFieldOfViewWidensWithSpeed) {
-    struct Case { ZEVO_Camera::TPSMode mode; float kmh, fov; };
+    struct Case {
+        ZEVO_Camera::TPSMode mode;
+        float kmh, fov;
+    };
     const Case cases[] = {
-        {ZEVO_Camera::TPSMode::TPS2, 130, 50.0f}, {ZEVO_Camera::TPSMode::TPS2, 300, 60.0f},
-        {ZEVO_Camera::TPSMode::TPS1, 180, 50.0f}, {ZEVO_Camera::TPSMode::TPS1, 400, 60.0f},
+        {ZEVO_Camera::TPSMode::TPS2, 130, 50.0f},
+        {ZEVO_Camera::TPSMode::TPS2, 300, 60.0f},
+        {ZEVO_Camera::TPSMode::TPS1, 180, 50.0f},
+        {ZEVO_Camera::TPSMode::TPS1, 400, 60.0f},
     };
     ZEVO_Camera* cam = CameraRig();
     cam->useOcclusion = false;

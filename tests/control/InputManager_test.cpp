@@ -181,7 +181,7 @@ TEST_F(InputHub, OverrideHandsTheRecordOverAndRefusesNull) {
     EXPECT_FLOAT_EQ(external->throttleInput, 0.25f);  // not filled while overridden
     hub->DisableOverrideInputs();
     Frames(1);
-    EXPECT_EQ(hub->inputs, external);                 // the handed-in record is filled from now on
+    EXPECT_EQ(hub->inputs, external);  // the handed-in record is filled from now on
     EXPECT_FLOAT_EQ(external->throttleInput, 1.0f);
 }
 
@@ -242,7 +242,8 @@ class InputHubSettings : public ControlTest {};
 TEST_F(InputHubSettings, TheSettingsAssetTakesANamedOrInlineActionAsset) {
     rw::Assets::AddFromJson("Test_VehicleActions", R"({"type": "InputActionAsset",
         "maps": [{"name": "Vehicle", "actions": [{"name": "Throttle", "type": "Value"}], "bindings": []}]})");
-    rw::Assets::AddFromJson("ZEVO_InputActions", R"({"type": "ZEVO_InputActions", "inputActions": "Test_VehicleActions"})");
+    rw::Assets::AddFromJson("ZEVO_InputActions",
+                            R"({"type": "ZEVO_InputActions", "inputActions": "Test_VehicleActions"})");
     auto named = ZEVO_InputActions::Instance();
     ASSERT_TRUE(named && named->inputActions);
     EXPECT_NE(named->inputActions->FindActionMap("Vehicle"), nullptr);

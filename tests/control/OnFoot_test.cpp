@@ -111,7 +111,8 @@ TEST_F(OnFoot, EnteringHandsCameraControlAndPlayerVehicleToTheCar) {
     rw::LogCapture log;
     player->GetIn(marker);
     EXPECT_EQ(events, std::vector<std::string>{"entered"});
-    EXPECT_TRUE(log.Contains("Player Named Player has entered a vehicle named " + car->object().name(), rw::LogLevel::Info));
+    EXPECT_TRUE(
+        log.Contains("Player Named Player has entered a vehicle named " + car->object().name(), rw::LogLevel::Info));
     EXPECT_EQ(player->inVehicle.Get(), marker);
     EXPECT_EQ(marker->driver.Get(), player);
     EXPECT_FALSE(player->object().activeSelf());
@@ -271,7 +272,7 @@ TEST_F(OnFoot, MouseTurnsTheBodyByTheSquaredSensitivityAndPitchesTheCamera) {
     ASSERT_GT(aim.x, 0.0f);
     ASSERT_GT(aim.y, 0.0f);
     EXPECT_NEAR(Yaw(player->transform()) - before, aim.x * 4.0f, 1e-2f);  // turns right
-    EXPECT_NEAR(fps->xRotation, -aim.y * 4.0f, 1e-3f);                   // looks up
+    EXPECT_NEAR(fps->xRotation, -aim.y * 4.0f, 1e-3f);                    // looks up
     // The pitch never passes the limit.
     for (int i = 0; i < 40; ++i) Play(rw::InputScript().AtFrame(0, "<Mouse>/delta/y", 400)), Frames(1);
     EXPECT_EQ(fps->xRotation, -fps->maxLookAngle);
@@ -285,7 +286,8 @@ TEST_F(OnFoot, FacingADirectionWithoutHeadingKeepsTheYaw) {
     const struct {
         glm::vec3 direction;
         float expectedYaw;
-    } cases[] = {{{1, 0, 0}, 90}, {{0, 0, 0}, 30}, {{0, 1, 0}, 30}, {{0, -3, 0}, 30}, {{nan, 0, 1}, 30}, {{-1, 5, -1}, -135}};
+    } cases[] = {{{1, 0, 0}, 90},  {{0, 0, 0}, 30},   {{0, 1, 0}, 30},
+                 {{0, -3, 0}, 30}, {{nan, 0, 1}, 30}, {{-1, 5, -1}, -135}};
     for (const auto& c : cases) {
         for (rw::Transform* t : {&player->transform(), &tpsObj->transform()})
             t->SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)) *
@@ -310,10 +312,10 @@ TEST_F(OnFoot, JoystickVectorIsClampedAndSafeForACollapsedDisc) {
         float radius;
         glm::vec2 expected;
     } cases[] = {
-        {{200, 100}, 50, {1, 0}},        // twice the radius: on the rim
-        {{100, 125}, 50, {0, 0.5f}},     // inside
-        {{100, 100}, 50, {0, 0}},        // at the centre
-        {{150, 150}, 0, {0, 0}},         // no disc
+        {{200, 100}, 50, {1, 0}},     // twice the radius: on the rim
+        {{100, 125}, 50, {0, 0.5f}},  // inside
+        {{100, 100}, 50, {0, 0}},     // at the centre
+        {{150, 150}, 0, {0, 0}},      // no disc
         {{150, 150}, -4, {0, 0}},
     };
     for (const auto& c : cases) {
@@ -366,7 +368,8 @@ TEST_F(OnFoot, ThirdPersonWalksTurnsAndItsCameraPitchStaysWithinLimits) {
 
     const float before = Yaw(body->transform());
     for (float dy : {400.0f, -400.0f}) {
-        for (int i = 0; i < 30; ++i) Play(rw::InputScript().AtFrame(0, "<Mouse>/delta/y", dy).AtFrame(0, "<Mouse>/delta/x", 5)), Frames(1);
+        for (int i = 0; i < 30; ++i)
+            Play(rw::InputScript().AtFrame(0, "<Mouse>/delta/y", dy).AtFrame(0, "<Mouse>/delta/x", 5)), Frames(1);
         EXPECT_GE(follow->currentY, follow->minYAngle);
         EXPECT_LE(follow->currentY, follow->maxYAngle);
         EXPECT_TRUE(follow->currentY == follow->minYAngle || follow->currentY == follow->maxYAngle);
@@ -380,7 +383,9 @@ TEST_F(OnFoot, GeneratedWrapperCarriesTheDefaultCharacterBindings) {
         glm::vec2 move{0.0f};
         void OnMovement(const rw::InputActionCallbackContext& c) override { move = c.ReadValue<glm::vec2>(); }
         void OnAim(const rw::InputActionCallbackContext&) override {}
-        void OnInteract(const rw::InputActionCallbackContext& c) override { interacts += c.phase == rw::InputActionPhase::Performed; }
+        void OnInteract(const rw::InputActionCallbackContext& c) override {
+            interacts += c.phase == rw::InputActionPhase::Performed;
+        }
     } recorder;
     QHX_InputActions wrapper;
     ASSERT_NE(wrapper.asset, nullptr);

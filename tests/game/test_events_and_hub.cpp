@@ -28,20 +28,33 @@ using Spine = GameTest;
 TEST_F(Spine, EveryRaiserLogsItsLineAfterTheHandlers) {
     rw::SceneObject* o = rw::SceneObject::Create("Ayla's car");
     auto* player = o->AddComponent<KAMO_Player>();
-    struct Case { void (*raise)(KAMO_Player*); rw::Event<>* plain; const char* line; };
+    struct Case {
+        void (*raise)(KAMO_Player*);
+        rw::Event<>* plain;
+        const char* line;
+    };
     const Case cases[] = {
-        {[](KAMO_Player*) { KAMO_Events::Event_OnMoneyChanged(); }, &KAMO_Events::OnMoneyChanged, "Player money changed."},
-        {[](KAMO_Player*) { KAMO_Events::Event_OnVehicleChangedMM(); }, &KAMO_Events::OnVehicleChangedMM, "Player vehicle changed in the main menu."},
-        {[](KAMO_Player*) { KAMO_Events::Event_OnMissionStarted(); }, &KAMO_Events::OnMissionStarted, "Mission has been started."},
-        {[](KAMO_Player*) { KAMO_Events::Event_OnMissionCountdownStarted(); }, &KAMO_Events::OnMissionCountdownStarted, "Mission has been countdowned."},
-        {[](KAMO_Player*) { KAMO_Events::Event_OnMissionChanged(); }, &KAMO_Events::OnMissionChanged, "Mission has been changed."},
-        {[](KAMO_Player*) { KAMO_Events::Event_OnMissionCompleted(); }, &KAMO_Events::OnMissionCompleted, "Mission has been completed."},
-        {[](KAMO_Player*) { KAMO_Events::Event_OnQualityChanged(); }, &KAMO_Events::OnQualityChanged, "Quality has been changed."},
-        {[](KAMO_Player*) { KAMO_Events::Event_OnAudioChanged(); }, &KAMO_Events::OnAudioChanged, "Audio has been changed."},
+        {[](KAMO_Player*) { KAMO_Events::Event_OnMoneyChanged(); }, &KAMO_Events::OnMoneyChanged,
+         "Player money changed."},
+        {[](KAMO_Player*) { KAMO_Events::Event_OnVehicleChangedMM(); }, &KAMO_Events::OnVehicleChangedMM,
+         "Player vehicle changed in the main menu."},
+        {[](KAMO_Player*) { KAMO_Events::Event_OnMissionStarted(); }, &KAMO_Events::OnMissionStarted,
+         "Mission has been started."},
+        {[](KAMO_Player*) { KAMO_Events::Event_OnMissionCountdownStarted(); }, &KAMO_Events::OnMissionCountdownStarted,
+         "Mission has been countdowned."},
+        {[](KAMO_Player*) { KAMO_Events::Event_OnMissionChanged(); }, &KAMO_Events::OnMissionChanged,
+         "Mission has been changed."},
+        {[](KAMO_Player*) { KAMO_Events::Event_OnMissionCompleted(); }, &KAMO_Events::OnMissionCompleted,
+         "Mission has been completed."},
+        {[](KAMO_Player*) { KAMO_Events::Event_OnQualityChanged(); }, &KAMO_Events::OnQualityChanged,
+         "Quality has been changed."},
+        {[](KAMO_Player*) { KAMO_Events::Event_OnAudioChanged(); }, &KAMO_Events::OnAudioChanged,
+         "Audio has been changed."},
         {[](KAMO_Player*) { KAMO_Events::Event_OnPaused(); }, &KAMO_Events::OnPaused, "Paused the game."},
         {[](KAMO_Player*) { KAMO_Events::Event_OnResumed(); }, &KAMO_Events::OnResumed, "Resumed the game."},
         {[](KAMO_Player*) { KAMO_Events::Event_OnMainMenu(); }, &KAMO_Events::OnMainMenu, "Returned to the main menu."},
-        {[](KAMO_Player*) { KAMO_Events::Event_GameStateChanged(KAMO_GameStates::GameState::Started); }, nullptr, "Game state has been changed to: Started."},
+        {[](KAMO_Player*) { KAMO_Events::Event_GameStateChanged(KAMO_GameStates::GameState::Started); }, nullptr,
+         "Game state has been changed to: Started."},
         {[](KAMO_Player*) { KAMO_Events::Event_OnCollision(12.0f); }, nullptr, "Player collided."},
         {&KAMO_Events::Event_OnLocalPlayerSpawned, nullptr, "Player named Ayla's car spawned."},
         {&KAMO_Events::Event_OnLocalPlayerWrecked, nullptr, "Player named Ayla's car wrecked."},

@@ -148,7 +148,12 @@ TEST_F(Gameplay, ATimeLimitedMissionFailsWhenItsTimeRunsOut) {
 
 TEST_F(Gameplay, AddedTimeIsShownInSecondsOrOneSecond) {
     KAMO_GameplayManager* gm = LoadGameplayScene();
-    struct Case { int seconds; float limitBefore; float limitAfter; const char* text; };
+    struct Case {
+        int seconds;
+        float limitBefore;
+        float limitAfter;
+        const char* text;
+    };
     const Case cases[] = {
         {1, 10.0f, 11.0f, "Added 1 second!"},
         {5, 10.0f, 15.0f, "Added 5 seconds!"},
@@ -163,7 +168,10 @@ TEST_F(Gameplay, AddedTimeIsShownInSecondsOrOneSecond) {
 }
 
 TEST_F(Gameplay, TheScoresGrowthIsPaidAsMoneyOnceASecond) {
-    struct Case { float rate; int paidAfterTenSeconds; };
+    struct Case {
+        float rate;
+        int paidAfterTenSeconds;
+    };
     const Case cases[] = {{0.6f, 0}, {1.5f, 10}, {250.0f, 2500}};
     for (const Case& c : cases) {
         KAMO_GameplayManager* gm = LoadGameplayScene();
@@ -182,7 +190,8 @@ TEST_F(Gameplay, TheScoresGrowthIsPaidAsMoneyOnceASecond) {
 
 TEST_F(Gameplay, WithoutSpawnPointOrPlayerStateTheCarStillSpawnsAndIsControlled) {
     // A car template without the player's game state, and a manager without a spawn point.
-    KAMO_PlayerVehicles::Instance()->playerVehicles[0].vehicle = rw::Assets::Get<rw::ObjectTemplate>("Roadwend_Hatchback");
+    KAMO_PlayerVehicles::Instance()->playerVehicles[0].vehicle =
+        rw::Assets::Get<rw::ObjectTemplate>("Roadwend_Hatchback");
     rwtest::MakeFloor();
     rw::LogCapture log;
     auto* gm = rw::SceneObject::Create("Gameplay")->AddComponent<KAMO_GameplayManager>();

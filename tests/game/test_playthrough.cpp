@@ -33,7 +33,12 @@ protected:
         GameTest::TearDown();
     }
 
-    struct Line { float t; std::string state; int money; std::string text; };
+    struct Line {
+        float t;
+        std::string state;
+        int money;
+        std::string text;
+    };
     // Runs a script with --report and returns its exit code and report lines.
     int Run(const std::string& path, std::vector<Line>& lines) {
         DriveScriptOptions options;
@@ -139,7 +144,10 @@ TEST_F(Playthrough, AScriptClicksAButtonByItsPathAndWaitsForStates) {
 }
 
 TEST_F(Playthrough, BadStepsAreRefusedAndUnmetWaitsFail) {
-    struct Case { const char* steps; const char* error; };
+    struct Case {
+        const char* steps;
+        const char* error;
+    };
     const Case cases[] = {
         {R"([{"waitState": "Flying"}])", "expected one of Stopped"},
         {R"([{"press": "r"}])", "expected a control path"},
@@ -148,7 +156,8 @@ TEST_F(Playthrough, BadStepsAreRefusedAndUnmetWaitsFail) {
         {R"({"wait": 1})", "expected an array of steps"},
     };
     for (const Case& c : cases) {
-        const std::string path = WriteScript("bad.json", std::string(R"({"keys": [{"time": 0}], "steps": )") + c.steps + "}");
+        const std::string path =
+            WriteScript("bad.json", std::string(R"({"keys": [{"time": 0}], "steps": )") + c.steps + "}");
         std::string error;
         EXPECT_FALSE(LoadDriveScript(path, error).has_value()) << c.steps;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
@@ -163,9 +172,13 @@ TEST_F(Playthrough, BadStepsAreRefusedAndUnmetWaitsFail) {
     // A state that never comes, and a click on nothing, end the run with an error.
     std::vector<Line> lines;
     EXPECT_EQ(Run(WriteScript("never.json", R"({"duration": 5, "keys": [{"time": 0}], "steps": [
-        {"waitState": "Paused", "timeout": 1}]})"), lines), 2);
+        {"waitState": "Paused", "timeout": 1}]})"),
+                  lines),
+              2);
     EXPECT_EQ(Run(WriteScript("nothing.json", R"({"duration": 5, "keys": [{"time": 0}], "steps": [
-        {"click": "HUD/No Such Button"}]})"), lines), 2);
+        {"click": "HUD/No Such Button"}]})"),
+                  lines),
+              2);
 }
 
 }  // namespace

@@ -96,13 +96,17 @@ TEST_F(Police, ContactsDamageThePlayerByImpulseAndHittingAPoliceCarRaisesFelony)
     Load();
     rw::Collider* copCollider = cop->GetComponent<rw::Collider>();
     ASSERT_NE(copCollider, nullptr);
-    struct Case { float relativeSpeed, impulse; bool fromCop; float felonyBefore, damageAfter, felonyAfter; };
+    struct Case {
+        float relativeSpeed, impulse;
+        bool fromCop;
+        float felonyBefore, damageAfter, felonyAfter;
+    };
     const Case cases[] = {
-        {4.9f, 30000, true, 0, 0, 0},      // too slow: nothing at all
-        {10, 30000, false, 0, 10, 0},      // 30000 / 3000
-        {10, 6000, true, 0, 2, 25},        // a police car: 25 below 25
-        {10, 6000, true, 25, 2, 35},       // then 10 more
-        {10, 6000, true, 95, 2, 100},      // clamped by the next frame
+        {4.9f, 30000, true, 0, 0, 0},  // too slow: nothing at all
+        {10, 30000, false, 0, 10, 0},  // 30000 / 3000
+        {10, 6000, true, 0, 2, 25},    // a police car: 25 below 25
+        {10, 6000, true, 25, 2, 35},   // then 10 more
+        {10, 6000, true, 95, 2, 100},  // clamped by the next frame
     };
     for (const Case& c : cases) {
         player->damage = 0;
@@ -209,7 +213,8 @@ TEST_F(Police, BustingNearAStoppedPlayerBustsInFiveSecondsAndTheFineIsPaidFromTh
     EXPECT_EQ(KAMO::GetMoney(), 10 - static_cast<int>(std::trunc(fine)));
     ASSERT_TRUE(SaveText().has_value());
     EXPECT_NE(SaveText()->find("\"playerMoney\": " + std::to_string(10 - static_cast<int>(std::trunc(fine)))),
-              std::string::npos) << *SaveText();
+              std::string::npos)
+        << *SaveText();
     EXPECT_EQ(released, 1);
     EXPECT_FALSE(player->busted);
     EXPECT_EQ(player->felony, 0.0f);
@@ -320,7 +325,12 @@ TEST_F(Police, PoliceCarsTakeDamageAreRestoredOnceNobodyIsNearAndShowHealthAndSm
     KAMO_HealthBar* bar = cop->HealthBar();
     KAMO_EngineSmoke* smoke = cop->EngineSmoke();
     ASSERT_TRUE(bar && smoke && bar->damageSlider.Get() && smoke->engineSmokeParticle.Get());
-    struct Case { float damage; bool smokes; float rate; float health; };
+    struct Case {
+        float damage;
+        bool smokes;
+        float rate;
+        float health;
+    };
     const Case cases[] = {{0, false, 10, 1.0f}, {60, false, 64, 0.4f}, {80, true, 82, 0.2f}};
     for (const Case& c : cases) {
         cop->damage = c.damage;
@@ -381,8 +391,9 @@ TEST_F(Police, TheClosestWaypointIsTheNearestOfThePathAndNoPathIsLogged) {
     rw::LogCapture log;
     driver->currentWaypointIndex = 3;
     cop->GetClosestWaypoint();
-    EXPECT_TRUE(log.Contains("Waypoint Path is not selected on the " + cop->object().name() +
-                             ". Can't get the closest waypoint...", rw::LogLevel::Error));
+    EXPECT_TRUE(log.Contains(
+        "Waypoint Path is not selected on the " + cop->object().name() + ". Can't get the closest waypoint...",
+        rw::LogLevel::Error));
     EXPECT_EQ(driver->currentWaypointIndex, 0);
 
     // Points 60 m behind, 5 m beside and 5 m ahead of the car: the first of the equally near ones wins.

@@ -44,8 +44,8 @@ TEST_F(Save, TheFileHoldsTheTenKeysInOrderAndReadsBackAfterARestart) {
     std::vector<std::string> keys;
     for (const auto& [k, v] : j.items()) keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"playerName", "playerMoney", "selectedVehicle", "selectedScene",
-                                              "ownedVehicles", "audioVolume", "musicVolume", "imageEffects",
-                                              "shadows", "firstGameplay"}));
+                                              "ownedVehicles", "audioVolume", "musicVolume", "imageEffects", "shadows",
+                                              "firstGameplay"}));
     EXPECT_NE(text.find('\n'), std::string::npos);  // pretty printed
 
     KAMO_SaveGameManager::saveData = std::make_unique<KAMO_SaveData>();  // a restart
@@ -73,7 +73,11 @@ TEST_F(Save, SettersBeforeTheFirstTouchWriteTheOverlaidValuesAndKeepTheFlag) {
 }
 
 TEST_F(Save, MoneyChangesAreSignedAndSaturate) {
-    struct Case { int start; int amount; int expected; };
+    struct Case {
+        int start;
+        int amount;
+        int expected;
+    };
     const Case cases[] = {
         {300, -500, -200},
         {std::numeric_limits<int32_t>::max() - 5, 100, std::numeric_limits<int32_t>::max()},
@@ -132,13 +136,28 @@ TEST_F(Save, AnInvalidSaveKeepsTheProfileInMemoryAndIsSetAside) {
 
 TEST_F(Save, BadValuesFallBackToTheDefaultsKeyByKey) {
     KAMO::SetPlayerName("Base");  // a touched profile, so no overlay hides the values read
-    struct Case { const char* key; nlohmann::json value; };
+    struct Case {
+        const char* key;
+        nlohmann::json value;
+    };
     const Case cases[] = {
-        {"playerMoney", "lots"}, {"playerMoney", 1e12}, {"playerMoney", 12.5},
-        {"selectedVehicle", 99}, {"selectedVehicle", -1}, {"selectedScene", 999}, {"selectedScene", -3},
-        {"ownedVehicles", "all"}, {"ownedVehicles", nlohmann::json::array({0, 99, -1, "x", 2})},
-        {"audioVolume", 7}, {"audioVolume", -0.5}, {"musicVolume", nullptr}, {"musicVolume", "loud"},
-        {"imageEffects", 1}, {"shadows", "yes"}, {"firstGameplay", nullptr}, {"playerName", 42},
+        {"playerMoney", "lots"},
+        {"playerMoney", 1e12},
+        {"playerMoney", 12.5},
+        {"selectedVehicle", 99},
+        {"selectedVehicle", -1},
+        {"selectedScene", 999},
+        {"selectedScene", -3},
+        {"ownedVehicles", "all"},
+        {"ownedVehicles", nlohmann::json::array({0, 99, -1, "x", 2})},
+        {"audioVolume", 7},
+        {"audioVolume", -0.5},
+        {"musicVolume", nullptr},
+        {"musicVolume", "loud"},
+        {"imageEffects", 1},
+        {"shadows", "yes"},
+        {"firstGameplay", nullptr},
+        {"playerName", 42},
     };
     const KAMO_SaveData defaults;
     for (const Case& c : cases) {

@@ -44,8 +44,8 @@ inline rw::SceneObject* MakeFloor() {
 class PackageTestEnv {
 public:
     struct Options {
-        std::string dataDirPrefix;     // "<prefix><pid>_<test name>" under the temp folder
-        bool input = false;            // reset the input hub and the vehicle action asset too
+        std::string dataDirPrefix;           // "<prefix><pid>_<test name>" under the temp folder
+        bool input = false;                  // reset the input hub and the vehicle action asset too
         bool clearAssetsOnTearDown = false;  // only once the engine and its scene are gone
     };
 
@@ -57,9 +57,9 @@ public:
     void SetUp() {
         rw::Log::SetQuiet(true);
         rw::Log::ResetOnce();
-        dataDir_ = std::filesystem::temp_directory_path() /
-                   (options_.dataDirPrefix + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir_ =
+            std::filesystem::temp_directory_path() / (options_.dataDirPrefix + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir_);
         rw::DataDir::Set(dataDir_);
         rw::Prefs::ResetForTests();

@@ -201,16 +201,18 @@ void ZEVO_Audio::Engine() {
 
     if (engineStart.audioClips) {
         if (!engineStart.audioSource)
-            engineStart.audioSource = NewSource(engineStart.audioClips, engineStart.localPosition, engineStart.minDistance,
-                                                 engineStart.maxDistance, engineStart.maxVolume, false, false, false);
-        if (rw::AudioSource* s = engineStart.audioSource.Get(); s && !s->isPlaying() && engine->engineStarting) s->Play();
+            engineStart.audioSource =
+                NewSource(engineStart.audioClips, engineStart.localPosition, engineStart.minDistance,
+                          engineStart.maxDistance, engineStart.maxVolume, false, false, false);
+        if (rw::AudioSource* s = engineStart.audioSource.Get(); s && !s->isPlaying() && engine->engineStarting)
+            s->Play();
     }
 
     for (EngineSound& layer : engineSounds) {
         if (layer.IsEmpty()) continue;
         if (!layer.audioSourceOn && layer.audioClipOn)
-            layer.audioSourceOn = NewSource(layer.audioClipOn, layer.localPosition, layer.minDistance, layer.maxDistance,
-                                            0.0f, true, false, false);
+            layer.audioSourceOn = NewSource(layer.audioClipOn, layer.localPosition, layer.minDistance,
+                                            layer.maxDistance, 0.0f, true, false, false);
         if (rw::AudioSource* s = layer.audioSourceOn.Get(); s && !s->isPlaying()) s->Play();
         if (!layer.audioSourceOff && layer.audioClipOff)
             layer.audioSourceOff = NewSource(layer.audioClipOff, layer.localPosition, layer.minDistance,
@@ -242,15 +244,17 @@ void ZEVO_Audio::Engine() {
             turboSound.audioSource = NewSource(turboSound.audioClips, turboSound.localPosition, turboSound.minDistance,
                                                turboSound.maxDistance, 0.0f, true, true, false);
         } else if (rw::AudioSource* s = turboSound.audioSource.Get()) {
-            const float charge = engine->maxTurboChargePsi != 0.0f ? engine->turboChargePsi / engine->maxTurboChargePsi : 0.0f;
+            const float charge =
+                engine->maxTurboChargePsi != 0.0f ? engine->turboChargePsi / engine->maxTurboChargePsi : 0.0f;
             s->volume = DeadZone(Clamp01(charge) * turboSound.maxVolume, AUDIO_DEADZONE);
         }
     }
 
     if (!blowSound.audioClips.empty() && engine->turboCharged) {
         if (!blowSound.audioSource) {
-            blowSound.audioSource = NewSource(blowSound.audioClips.front(), blowSound.localPosition, blowSound.minDistance,
-                                              blowSound.maxDistance, blowSound.maxVolume, false, false, false);
+            blowSound.audioSource =
+                NewSource(blowSound.audioClips.front(), blowSound.localPosition, blowSound.minDistance,
+                          blowSound.maxDistance, blowSound.maxVolume, false, false, false);
         } else if (rw::AudioSource* s = blowSound.audioSource.Get(); s && engine->turboBlowOut && !s->isPlaying()) {
             s->clip = RandomClip(blowSound.audioClips);
             s->Play();
@@ -265,21 +269,22 @@ void ZEVO_Audio::Gearbox() {
     if (!root || !root->Gearbox()) return;
 
     if (!gearboxSound.audioClips.empty() && root->currentGear != lastGear) {
-        gearboxSound.audioSource = NewSource(RandomClip(gearboxSound.audioClips), gearboxSound.localPosition,
-                                             gearboxSound.minDistance, gearboxSound.maxDistance, gearboxSound.maxVolume,
-                                             false, true, true);
+        gearboxSound.audioSource =
+            NewSource(RandomClip(gearboxSound.audioClips), gearboxSound.localPosition, gearboxSound.minDistance,
+                      gearboxSound.maxDistance, gearboxSound.maxVolume, false, true, true);
         lastGear = root->currentGear;
     }
 
     if (reverseSound.audioClips) {
         if (!reverseSound.audioSource) {
-            reverseSound.audioSource = NewSource(reverseSound.audioClips, reverseSound.localPosition,
-                                                 reverseSound.minDistance, reverseSound.maxDistance, 0.0f, true, true,
-                                                 false);
+            reverseSound.audioSource =
+                NewSource(reverseSound.audioClips, reverseSound.localPosition, reverseSound.minDistance,
+                          reverseSound.maxDistance, 0.0f, true, true, false);
         } else if (rw::AudioSource* s = reverseSound.audioSource.Get()) {
             const float t = std::min(std::abs(std::min(root->speed, 0.0f)) / 40.0f, 1.0f);
             s->volume = DeadZone(t * reverseSound.maxVolume, AUDIO_DEADZONE);
-            s->pitch = DeadZone(reverseSound.minPitch + (reverseSound.maxPitch - reverseSound.minPitch) * t, PITCH_DEADZONE);
+            s->pitch =
+                DeadZone(reverseSound.minPitch + (reverseSound.maxPitch - reverseSound.minPitch) * t, PITCH_DEADZONE);
         }
     }
 }
@@ -317,15 +322,15 @@ void ZEVO_Audio::Wheel() {
         rw::AudioSource* s = wheelFlatSound.audioSource.Get();
         if (anyDeflated) {
             if (!s) {
-                wheelFlatSound.audioSource = NewSource(wheelFlatSound.audioClips, wheelFlatSound.localPosition,
-                                                       wheelFlatSound.minDistance, wheelFlatSound.maxDistance, 0.0f,
-                                                       true, false, false);
+                wheelFlatSound.audioSource =
+                    NewSource(wheelFlatSound.audioClips, wheelFlatSound.localPosition, wheelFlatSound.minDistance,
+                              wheelFlatSound.maxDistance, 0.0f, true, false, false);
                 return;
             }
             const float grounded = root->IsGrounded() ? 1.0f : 0.0f;
-            s->volume = DeadZone(Clamp01(std::abs(root->tractionWheelRPM2EngineRPM) * 0.001f) * wheelFlatSound.maxVolume *
-                                     grounded,
-                                 AUDIO_DEADZONE);
+            s->volume = DeadZone(
+                Clamp01(std::abs(root->tractionWheelRPM2EngineRPM) * 0.001f) * wheelFlatSound.maxVolume * grounded,
+                AUDIO_DEADZONE);
             if (!s->isPlaying()) s->Play();
         } else if (s && s->isPlaying()) {
             s->Stop();
@@ -377,7 +382,8 @@ void ZEVO_Audio::Others() {
         windSound.audioSource = NewSource(windSound.audioClips, windSound.localPosition, windSound.minDistance,
                                           windSound.maxDistance, 0.0f, true, true, false);
     } else if (rw::AudioSource* s = windSound.audioSource.Get()) {
-        s->volume = DeadZone(std::min(std::abs(root->speed) / 200.0f, 1.0f) * windSound.maxVolume * 0.2f, AUDIO_DEADZONE);
+        s->volume =
+            DeadZone(std::min(std::abs(root->speed) / 200.0f, 1.0f) * windSound.maxVolume * 0.2f, AUDIO_DEADZONE);
     }
 }
 
@@ -402,14 +408,14 @@ void ZEVO_Audio::OnCollision(const rw::Contact& contact) {
 
 void ZEVO_Audio::DeflateWheel() {
     if (!wheelDeflateSound.audioClips) return;
-    wheelDeflateSound.audioSource = NewSource(wheelDeflateSound.audioClips, wheelDeflateSound.localPosition,
-                                              wheelDeflateSound.minDistance, wheelDeflateSound.maxDistance,
-                                              wheelDeflateSound.maxVolume, false, true, true);
+    wheelDeflateSound.audioSource =
+        NewSource(wheelDeflateSound.audioClips, wheelDeflateSound.localPosition, wheelDeflateSound.minDistance,
+                  wheelDeflateSound.maxDistance, wheelDeflateSound.maxVolume, false, true, true);
 }
 
 void ZEVO_Audio::InflateWheel() {
     if (!wheelInflateSound.audioClips) return;
-    wheelInflateSound.audioSource = NewSource(wheelInflateSound.audioClips, wheelInflateSound.localPosition,
-                                              wheelInflateSound.minDistance, wheelInflateSound.maxDistance,
-                                              wheelInflateSound.maxVolume, false, true, true);
+    wheelInflateSound.audioSource =
+        NewSource(wheelInflateSound.audioClips, wheelInflateSound.localPosition, wheelInflateSound.minDistance,
+                  wheelInflateSound.maxDistance, wheelInflateSound.maxVolume, false, true, true);
 }

@@ -51,10 +51,10 @@ public:
         glm::vec3 localPosition{0.0f, 0.0f, 1.5f};  // m, relative to "All Audio Sources"
         float minPitch = 0.1f;
         float maxPitch = 1.0f;
-        float minRPM = 600.0f;    // rpm, lower end of the layer's band
-        float maxRPM = 8000.0f;   // rpm, upper end of the layer's band
-        float minDistance = 10.0f;  // m, full level inside
-        float maxDistance = 200.0f; // m, where the roll-off ends
+        float minRPM = 600.0f;       // rpm, lower end of the layer's band
+        float maxRPM = 8000.0f;      // rpm, upper end of the layer's band
+        float minDistance = 10.0f;   // m, full level inside
+        float maxDistance = 200.0f;  // m, where the roll-off ends
         float maxVolume = 1.0f;
         // True when the layer has neither clip (the slot is skipped).
         bool IsEmpty() const { return !audioClipOn && !audioClipOff; }
@@ -174,11 +174,11 @@ public:
     ZEVO_Audio();
     ~ZEVO_Audio() override;
 
-    std::shared_ptr<rw::AudioMixerGroup> audioMixer;  // none: the default output
+    std::shared_ptr<rw::AudioMixerGroup> audioMixer;                      // none: the default output
     std::vector<EngineSound> engineSounds = std::vector<EngineSound>(4);  // empty slots are skipped
     EngineStart engineStart;
     GearboxSound gearboxSound;
-    int lastGear = 0;                                  // the gear heard last
+    int lastGear = 0;  // the gear heard last
     CrashSound crashSound;
     std::deque<rw::Ref<rw::AudioSource>> crashAudioSources;  // live crash one-shots, oldest first
     ReverseSound reverseSound;
@@ -190,7 +190,7 @@ public:
     BlowSound blowSound;
     DeflateSound wheelDeflateSound;
     InflateSound wheelInflateSound;
-    FlatSound wheelFlatSound;                          // no clip until authored
+    FlatSound wheelFlatSound;  // no clip until authored
 
     std::vector<rw::Ref<rw::AudioSource>> allAudioSources;  // every source below the module
     std::vector<bool> audioStatesBeforeDisabling;           // their objects' active flags when switched off

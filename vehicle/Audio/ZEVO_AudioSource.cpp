@@ -9,8 +9,8 @@ rw::AudioSource* ZEVO_AudioSource::NewAudioSource(rw::SceneObject& go, const std
                                                   float maxDistance, float volume,
                                                   std::shared_ptr<rw::AudioClip> audioClip, bool loop, bool playNow,
                                                   bool destroyAfterFinished) {
-    return NewAudioSource(nullptr, go, audioName, minDistance, maxDistance, volume, std::move(audioClip), loop,
-                          playNow, destroyAfterFinished);
+    return NewAudioSource(nullptr, go, audioName, minDistance, maxDistance, volume, std::move(audioClip), loop, playNow,
+                          destroyAfterFinished);
 }
 
 rw::AudioSource* ZEVO_AudioSource::NewAudioSource(std::shared_ptr<rw::AudioMixerGroup> audioMixer, rw::SceneObject& go,

@@ -24,7 +24,7 @@ public:
     // ---- the 26 button events ----
     static inline rw::Event<> OnGearShiftedUp;
     static inline rw::Event<> OnGearShiftedDown;
-    static inline rw::Event<int> OnGearShiftedTo;         // 0..5 for Gear_1..Gear_6, -1 for reverse
+    static inline rw::Event<int> OnGearShiftedTo;  // 0..5 for Gear_1..Gear_6, -1 for reverse
     static inline rw::Event<> OnGearShiftedToN;
     static inline rw::Event<ZEVO_Gearbox::TransmissionType> OnGearToggle;
     static inline rw::Event<ZEVO_Gearbox::SemiAutomaticDNRPGear> OnAutomaticGear;

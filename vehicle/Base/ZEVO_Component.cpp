@@ -72,8 +72,7 @@ void ZEVO_Component::CheckOnEnableDisable() { Reload(); }
 void ZEVO_Component::OnCreated() {
     if (CarController()) return;
     const std::string& typeName = Type().name;
-    if (typeName == "ZEVO_Light" || typeName == "ZEVO_TrailerAttacher" || typeName == "ZEVO_WheelSlipParticles")
-        return;
+    if (typeName == "ZEVO_Light" || typeName == "ZEVO_TrailerAttacher" || typeName == "ZEVO_WheelSlipParticles") return;
     rw::Log::Error("Couldn't find ZEVO_CarController in parent, this component named " + name() + " is disabled!");
     SetEnabled(false);
 }

@@ -5,7 +5,9 @@
 
 #include "engine/core/Object.hpp"
 
-namespace rw { class MeshFilter; }
+namespace rw {
+class MeshFilter;
+}
 
 class ZEVO_GetBounds {
 public:

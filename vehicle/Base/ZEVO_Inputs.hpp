@@ -20,10 +20,15 @@ public:
     glm::vec2 mouseInput{0.0f};   // look input: mouse delta or stick value
 
     ZEVO_Inputs() = default;
-    ZEVO_Inputs(float throttle, float brake, float steer, float handbrake, float clutch, float nos,
-                float mouseX, float mouseY)
-        : throttleInput(throttle), brakeInput(brake), steerInput(steer), handbrakeInput(handbrake),
-          clutchInput(clutch), nosInput(nos), mouseInput(mouseX, mouseY) {}
+    ZEVO_Inputs(float throttle, float brake, float steer, float handbrake, float clutch, float nos, float mouseX,
+                float mouseY)
+        : throttleInput(throttle),
+          brakeInput(brake),
+          steerInput(steer),
+          handbrakeInput(handbrake),
+          clutchInput(clutch),
+          nosInput(nos),
+          mouseInput(mouseX, mouseY) {}
 
     // Sets every value to 0.
     void Clear() { *this = ZEVO_Inputs(); }

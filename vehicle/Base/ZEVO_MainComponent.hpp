@@ -17,7 +17,9 @@
 #include "vehicle/Base/IZEVO_UpgradeComponent.hpp"
 #include "vehicle/Base/ZEVO_TryGetComponentInChildren.hpp"
 
-namespace rw { class Rigidbody; }
+namespace rw {
+class Rigidbody;
+}
 
 class ZEVO_CarController;
 class ZEVO_Settings;
@@ -88,7 +90,6 @@ public:
     void LOD(ZEVO_Lod* value);
     ZEVO_Customizer* Customizer();
     void Customizer(ZEVO_Customizer* value);
-
 
     // --- modules anywhere below the root, inactive ones included ---
     // Searched only while never searched (an empty result stays).

@@ -13,12 +13,12 @@
 #include "vehicle/Upgrades/ZEVO_VehicleUpgrade_UpgradeManager.hpp"
 
 ZEVO_CustomizationData::ZEVO_CustomizationData(
-    bool initialized_, float suspensionDistanceFront_, float suspensionDistanceRear_,
-    float suspensionSpringForceFront_, float suspensionSpringForceRear_, float suspensionDamperFront_,
-    float suspensionDamperRear_, float suspensionTargetFront_, float suspensionTargetRear_, float cambersFront_,
-    float cambersRear_, float gearShiftingThreshold_, float clutchThreshold_, bool counterSteering_,
-    bool steeringLimiter_, bool ABS_, bool ESP_, bool TCS_, bool SH_, bool NOS_, bool revLimiter_,
-    bool automaticTransmission_, glm::vec4 headlightColor_, glm::vec4 wheelSmokeColor_)
+    bool initialized_, float suspensionDistanceFront_, float suspensionDistanceRear_, float suspensionSpringForceFront_,
+    float suspensionSpringForceRear_, float suspensionDamperFront_, float suspensionDamperRear_,
+    float suspensionTargetFront_, float suspensionTargetRear_, float cambersFront_, float cambersRear_,
+    float gearShiftingThreshold_, float clutchThreshold_, bool counterSteering_, bool steeringLimiter_, bool ABS_,
+    bool ESP_, bool TCS_, bool SH_, bool NOS_, bool revLimiter_, bool automaticTransmission_, glm::vec4 headlightColor_,
+    glm::vec4 wheelSmokeColor_)
     : initialized(initialized_),
       suspensionDistanceFront(suspensionDistanceFront_),
       suspensionDistanceRear(suspensionDistanceRear_),
@@ -178,7 +178,8 @@ std::shared_ptr<ZEVO_CustomizationLoadout> ZEVO_CustomizationLoadout::FromJsonTe
     ReadInt(j, "decalIndexLeft", l->decalIndexLeft);
     ReadInt(j, "decalIndexRight", l->decalIndexRight);
     ReadInt(j, "neonIndex", l->neonIndex);
-    for (int* level : {&l->engineLevel, &l->handlingLevel, &l->brakeLevel, &l->speedLevel}) *level = std::max(*level, 0);
+    for (int* level : {&l->engineLevel, &l->handlingLevel, &l->brakeLevel, &l->speedLevel})
+        *level = std::max(*level, 0);
 
     if (j.contains("customizationData") && j["customizationData"].is_object()) {
         const auto& c = j["customizationData"];

@@ -10,7 +10,9 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
-namespace rw { class Component; }
+namespace rw {
+class Component;
+}
 
 // Copies one customization manager's state into a loadout.
 class IZEVO_LoadoutComponent {
@@ -20,17 +22,17 @@ public:
 };
 
 struct ZEVO_CustomizationData {
-    bool initialized = false;                    // values were taken from or applied to a car
-    float suspensionDistanceFront = 0.2f;        // m
-    float suspensionDistanceRear = 0.2f;         // m
-    float suspensionSpringForceFront = 55000.0f; // N/m
-    float suspensionSpringForceRear = 55000.0f;  // N/m
-    float suspensionDamperFront = 3500.0f;       // N·s/m
-    float suspensionDamperRear = 3500.0f;        // N·s/m
-    float suspensionTargetFront = 0.5f;          // 0..1
-    float suspensionTargetRear = 0.5f;           // 0..1
-    float cambersFront = 0.0f;                   // degrees
-    float cambersRear = 0.0f;                    // degrees
+    bool initialized = false;                     // values were taken from or applied to a car
+    float suspensionDistanceFront = 0.2f;         // m
+    float suspensionDistanceRear = 0.2f;          // m
+    float suspensionSpringForceFront = 55000.0f;  // N/m
+    float suspensionSpringForceRear = 55000.0f;   // N/m
+    float suspensionDamperFront = 3500.0f;        // N·s/m
+    float suspensionDamperRear = 3500.0f;         // N·s/m
+    float suspensionTargetFront = 0.5f;           // 0..1
+    float suspensionTargetRear = 0.5f;            // 0..1
+    float cambersFront = 0.0f;                    // degrees
+    float cambersRear = 0.0f;                     // degrees
     float gearShiftingThreshold = 0.8f;
     float clutchThreshold = 0.1f;
     bool counterSteering = true;
@@ -61,8 +63,8 @@ public:
     glm::vec4 paint{1.0f, 1.0f, 1.0f, 0.0f};  // exactly (1, 1, 1, 0): never painted
     int spoiler = -1;
     int siren = -1;
-    int wheel = -1;        // index into the changeable wheels; -1 the car's own
-    int engineLevel = 0;   // 0..5
+    int wheel = -1;       // index into the changeable wheels; -1 the car's own
+    int engineLevel = 0;  // 0..5
     int handlingLevel = 0;
     int brakeLevel = 0;
     int speedLevel = 0;

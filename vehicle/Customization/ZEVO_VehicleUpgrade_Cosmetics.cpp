@@ -225,7 +225,8 @@ void ZEVO_VehicleUpgrade_SirenManager::EnableAll() { ShowObjects(sirens, true); 
 // --- decals ---
 
 void ZEVO_VehicleUpgrade_Decal::SetDecal(std::shared_ptr<rw::Material> material) {
-    if (!decalRenderer) decalRenderer = rw::Ref<rw::DecalProjector>(object().GetComponentInChildren<rw::DecalProjector>(true));
+    if (!decalRenderer)
+        decalRenderer = rw::Ref<rw::DecalProjector>(object().GetComponentInChildren<rw::DecalProjector>(true));
     if (!decalRenderer) return;
     decalRenderer->SetSharedMaterial(std::move(material));
 }
@@ -324,7 +325,8 @@ int ZEVO_VehicleUpgrade_DecalManager::FindMaterialIndex(const std::shared_ptr<rw
 // --- neon ---
 
 void ZEVO_VehicleUpgrade_Neon::SetNeonMaterial(std::shared_ptr<rw::Material> material) {
-    if (!neonRenderer) neonRenderer = rw::Ref<rw::DecalProjector>(object().GetComponentInChildren<rw::DecalProjector>(true));
+    if (!neonRenderer)
+        neonRenderer = rw::Ref<rw::DecalProjector>(object().GetComponentInChildren<rw::DecalProjector>(true));
     if (!neonRenderer) return;
     neonRenderer->SetSharedMaterial(std::move(material));
 }

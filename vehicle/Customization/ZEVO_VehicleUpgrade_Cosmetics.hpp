@@ -22,8 +22,8 @@ bool ZEVO_IsUnpainted(const glm::vec4& colour);
 class ZEVO_VehicleUpgrade_Paint : public ZEVO_Component {
     RW_TYPE(ZEVO_VehicleUpgrade_Paint, ZEVO_Component)
 public:
-    std::shared_ptr<rw::Material> paintMaterial;  // the body material asset to recolour
-    std::string id = "_BaseColor";                // colour property
+    std::shared_ptr<rw::Material> paintMaterial;                   // the body material asset to recolour
+    std::string id = "_BaseColor";                                 // colour property
     std::vector<std::shared_ptr<rw::Material>> instanceMaterials;  // per-renderer instances, found on first use
 
     // Sets the colour (and "_RimColor" = colour + 0.35) on every instance of paintMaterial.
@@ -64,7 +64,7 @@ class ZEVO_VehicleUpgrade_SpoilerManager : public ZEVO_UpgradeComponent {
     RW_TYPE(ZEVO_VehicleUpgrade_SpoilerManager, ZEVO_UpgradeComponent)
 public:
     std::vector<rw::Ref<ZEVO_VehicleUpgrade_Spoiler>> spoilers;
-    int spoilerIndex = -1;     // shown spoiler, -1 none
+    int spoilerIndex = -1;  // shown spoiler, -1 none
     bool paintSpoilers = true;
 
     using ZEVO_UpgradeComponent::Initialize;

@@ -85,8 +85,7 @@ rw::Routine ZEVO_VehicleUpgrade_CustomizationManager::InitializeRoutine() {
 void ZEVO_VehicleUpgrade_CustomizationManager::Capture(ZEVO_CustomizationData& into, bool lastHeadlight) {
     ZEVO_CarController* car = CarController();
     if (!car) return;
-    auto captureAxle = [](ZEVO_Axle* axle, float& camber, float& target, float& distance, float& force,
-                          float& damper) {
+    auto captureAxle = [](ZEVO_Axle* axle, float& camber, float& target, float& distance, float& force, float& damper) {
         ZEVO_WheelCollider* left = axle ? axle->leftWheelCollider.Get() : nullptr;
         if (!left) return;
         camber = left->camber;
@@ -136,12 +135,11 @@ void ZEVO_VehicleUpgrade_CustomizationManager::Apply(const ZEVO_CustomizationDat
     SetRearSuspensionsSpringDamper(d.suspensionDamperRear);
 }
 
-#define ZEVO_AXLE_SETTER(Name, AxleFn, Body)            \
+#define ZEVO_AXLE_SETTER(Name, AxleFn, Body)              \
     void ZEVO_VehicleUpgrade_CustomizationManager::Name { \
         ZEVO_Axle* axle = AxleFn();                       \
         if (!axle) return;                                \
-        Body                                              \
-        RefreshAndSave();                                 \
+        Body RefreshAndSave();                            \
     }
 
 ZEVO_AXLE_SETTER(SetFrontCambers(float angle), Front, {

@@ -124,8 +124,8 @@ void ZEVO_VehicleUpgrade_WheelManager::ChangeWheels(const rw::ObjectTemplate* wh
             o->SetActive(false);
             switchedOff_.emplace_back(o);
         }
-        rw::SceneObject* rim = rw::Instantiate(*wheel, model.transform().position(), model.transform().rotation(),
-                                               &model.transform());
+        rw::SceneObject* rim =
+            rw::Instantiate(*wheel, model.transform().position(), model.transform().rotation(), &model.transform());
         if (!rim) continue;
         rim->transform().SetLocalPosition(glm::vec3(0.0f));
         rim->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));

@@ -10,14 +10,16 @@
 #include "engine/core/Object.hpp"
 #include "vehicle/Base/ZEVO_UpgradeComponent.hpp"
 
-namespace rw { class WheelCollider; }
+namespace rw {
+class WheelCollider;
+}
 
 class ZEVO_VehicleUpgrade_WheelManager : public ZEVO_UpgradeComponent {
     RW_TYPE(ZEVO_VehicleUpgrade_WheelManager, ZEVO_UpgradeComponent)
 public:
     ~ZEVO_VehicleUpgrade_WheelManager() override;
 
-    int wheelIndex = -1;         // catalogue index shown, -1 the car's own wheels
+    int wheelIndex = -1;  // catalogue index shown, -1 the car's own wheels
     int defaultWheelIndex = -1;
     std::vector<rw::Ref<rw::SceneObject>> instantiatedWheels;  // rims created here
     rw::Ref<rw::SceneObject> defaultWheelObj;                  // hidden copy of the first wheel model

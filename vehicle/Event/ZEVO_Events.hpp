@@ -13,7 +13,9 @@
 
 #include "engine/core/Event.hpp"
 
-namespace rw { struct Contact; }
+namespace rw {
+struct Contact;
+}
 class ZEVO_CarController;
 class IZEVO_PlayerCamera;
 class ZEVO_UIManager;

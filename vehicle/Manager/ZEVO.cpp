@@ -37,9 +37,8 @@ ZEVO_CarController* ZEVO::SpawnZEV(const rw::ObjectTemplate* vehicle, const glm:
     return car;
 }
 
-ZEVO_CarController* ZEVO::SpawnZEV(std::string_view templateName, const glm::vec3& position,
-                                   const glm::quat& rotation, bool registerAsPlayerVehicle, bool isControllable,
-                                   bool isEngineRunning) {
+ZEVO_CarController* ZEVO::SpawnZEV(std::string_view templateName, const glm::vec3& position, const glm::quat& rotation,
+                                   bool registerAsPlayerVehicle, bool isControllable, bool isEngineRunning) {
     auto tmpl = rw::Assets::Get<rw::ObjectTemplate>(templateName);
     return SpawnZEV(tmpl.get(), position, rotation, registerAsPlayerVehicle, isControllable, isEngineRunning);
 }
@@ -88,7 +87,8 @@ void ZEVO::SetMobileController(ZEVO_Settings::MobileController mode) {
 }
 
 void ZEVO::SetAutomaticGear(ZEVO_CarController* vehicle, bool state) {
-    SetAutomaticGear(vehicle, state ? ZEVO_Gearbox::TransmissionType::Automatic : ZEVO_Gearbox::TransmissionType::Manual);
+    SetAutomaticGear(vehicle,
+                     state ? ZEVO_Gearbox::TransmissionType::Automatic : ZEVO_Gearbox::TransmissionType::Manual);
 }
 
 void ZEVO::SetAutomaticGear(ZEVO_CarController* vehicle, ZEVO_Gearbox::TransmissionType transmissionType) {

@@ -18,7 +18,6 @@
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
 
-
 class ZEVO {
 public:
     // Builds the template at the pose and activates it (the root announces
@@ -27,12 +26,12 @@ public:
     // once. A missing template (or one without a vehicle root) is an argument
     // error: logged, and none is returned.
     static ZEVO_CarController* SpawnZEV(const rw::ObjectTemplate* vehicle, const glm::vec3& position,
-                                        const glm::quat& rotation, bool registerAsPlayerVehicle,
-                                        bool isControllable, bool isEngineRunning);
+                                        const glm::quat& rotation, bool registerAsPlayerVehicle, bool isControllable,
+                                        bool isEngineRunning);
     // By template asset name.
     static ZEVO_CarController* SpawnZEV(std::string_view templateName, const glm::vec3& position,
-                                        const glm::quat& rotation, bool registerAsPlayerVehicle,
-                                        bool isControllable, bool isEngineRunning);
+                                        const glm::quat& rotation, bool registerAsPlayerVehicle, bool isControllable,
+                                        bool isEngineRunning);
 
     static void RegisterPlayerVehicle(ZEVO_CarController* vehicle);
     static void RegisterPlayerVehicle(ZEVO_CarController* vehicle, bool isControllable);

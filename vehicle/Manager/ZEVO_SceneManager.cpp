@@ -77,11 +77,10 @@ void ZEVO_SceneManager::AddVehicle(ZEVO_CarController* vehicle) {
 }
 
 void ZEVO_SceneManager::RemoveVehicle(ZEVO_CarController* vehicle) {
-    allVehicles.erase(std::remove_if(allVehicles.begin(), allVehicles.end(),
-                                     [vehicle](const rw::Ref<ZEVO_CarController>& v) {
-                                         return v.Get() == vehicle || !v;
-                                     }),
-                      allVehicles.end());
+    allVehicles.erase(
+        std::remove_if(allVehicles.begin(), allVehicles.end(),
+                       [vehicle](const rw::Ref<ZEVO_CarController>& v) { return v.Get() == vehicle || !v; }),
+        allVehicles.end());
 }
 
 void ZEVO_SceneManager::ZEVO_Events_OnZEVOSpawned(ZEVO_CarController* vehicle) {
@@ -155,8 +154,8 @@ void ZEVO_SceneManager::CheckHeskCamera() {
 
 void ZEVO_SceneManager::CarriedTrailerPose(const glm::vec3& vehicleOldPos, const glm::quat& vehicleOldRot,
                                            const glm::vec3& trailerOldPos, const glm::quat& trailerOldRot,
-                                           const glm::vec3& newPos, const glm::quat& newRot,
-                                           glm::vec3& trailerNewPos, glm::quat& trailerNewRot) {
+                                           const glm::vec3& newPos, const glm::quat& newRot, glm::vec3& trailerNewPos,
+                                           glm::quat& trailerNewRot) {
     const glm::quat inverseOld = glm::inverse(vehicleOldRot);
     const glm::vec3 localOffset = inverseOld * (trailerOldPos - vehicleOldPos);
     trailerNewPos = newPos + newRot * localOffset;
@@ -191,8 +190,8 @@ void ZEVO_SceneManager::Transport(ZEVO_CarController* vehicle, const glm::vec3& 
     if (rw::Rigidbody* trailer = vehicle->ConnectedTrailerBody()) {
         glm::vec3 trailerPos;
         glm::quat trailerRot;
-        CarriedTrailerPose(oldPos, oldRot, trailer->transform().position(), trailer->transform().rotation(),
-                           position, rotation, trailerPos, trailerRot);
+        CarriedTrailerPose(oldPos, oldRot, trailer->transform().position(), trailer->transform().rotation(), position,
+                           rotation, trailerPos, trailerRot);
         TeleportBody(trailer, trailerPos, trailerRot);
     }
     rw::Physics::SyncTransforms();
@@ -226,10 +225,9 @@ rw::Routine ZEVO_SceneManager::GetAllTerrains() {
         rw::TerrainCollider* terrain = ref.Get();
         if (!terrain) continue;
         const std::shared_ptr<rw::TerrainData> data = terrain->terrainData;
-        const bool usable = data && data->alphamapWidth > 0 && data->alphamapHeight > 0 &&
-                            data->alphamapLayers > 0 &&
-                            data->alphamaps.size() >= static_cast<size_t>(data->alphamapWidth) *
-                                                          data->alphamapHeight * data->alphamapLayers;
+        const bool usable = data && data->alphamapWidth > 0 && data->alphamapHeight > 0 && data->alphamapLayers > 0 &&
+                            data->alphamaps.size() >=
+                                static_cast<size_t>(data->alphamapWidth) * data->alphamapHeight * data->alphamapLayers;
         if (!data) {
             rw::Log::Error("Terrain data of the " + terrain->name() + " is missing! Check the terrain data...");
             co_await rw::NextFrame();
@@ -244,7 +242,8 @@ rw::Routine ZEVO_SceneManager::GetAllTerrains() {
         entry.alphamapHeight = data->alphamapHeight;
         const size_t count = static_cast<size_t>(data->alphamapWidth) * data->alphamapHeight * data->alphamapLayers;
         entry.mSplatmapData.assign(data->alphamaps.begin(), data->alphamaps.begin() + static_cast<long>(count));
-        entry.mNumTextures = static_cast<float>(count / (static_cast<size_t>(data->alphamapWidth) * data->alphamapHeight));
+        entry.mNumTextures =
+            static_cast<float>(count / (static_cast<size_t>(data->alphamapWidth) * data->alphamapHeight));
         terrains.push_back(std::move(entry));
     }
     terrainsInitialized = true;

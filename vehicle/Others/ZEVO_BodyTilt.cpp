@@ -74,7 +74,8 @@ void ZEVO_BodyTilt::OnFrame() {
         _currentTiltEuler.z = target.y;
     }
     if (rw::SceneObject* pivot = _tiltRootInstance.Get())
-        pivot->transform().SetLocalRotation(rw::Mathf::Euler(glm::vec3(_currentTiltEuler.x, 0.0f, _currentTiltEuler.z)));
+        pivot->transform().SetLocalRotation(
+            rw::Mathf::Euler(glm::vec3(_currentTiltEuler.x, 0.0f, _currentTiltEuler.z)));
 }
 
 void ZEVO_BodyTilt::TransferCollidersFromTiltTargets() {
@@ -90,7 +91,8 @@ void ZEVO_BodyTilt::TransferCollidersFromTiltTargets() {
 }
 
 void ZEVO_BodyTilt::TransferCollidersRecursively(rw::Transform* current, rw::Transform* colliderContainer) {
-    for (rw::Collider* c : current->object().GetComponents<rw::Collider>()) TransferSingleCollider(c, colliderContainer);
+    for (rw::Collider* c : current->object().GetComponents<rw::Collider>())
+        TransferSingleCollider(c, colliderContainer);
     for (size_t i = 0; i < current->childCount(); ++i)
         TransferCollidersRecursively(current->GetChild(i), colliderContainer);
 }
@@ -143,7 +145,12 @@ void ZEVO_BodyTilt::SetLayers() {
     const ZEVO_Settings* s = ZEVOSettings();
     if (!s->ZEVOLayer.empty()) {
         const int vehicleLayer = rw::Layers::Define(s->ZEVOLayer);
-        object().Walk([vehicleLayer](rw::SceneObject& o) { o.SetLayer(vehicleLayer); return true; }, true);
+        object().Walk(
+            [vehicleLayer](rw::SceneObject& o) {
+                o.SetLayer(vehicleLayer);
+                return true;
+            },
+            true);
     }
     if (!s->ZEVOWheelColliderLayer.empty()) {
         const int layer = rw::Layers::Define(s->ZEVOWheelColliderLayer);

@@ -11,7 +11,9 @@
 
 #include "vehicle/Base/ZEVO_Component.hpp"
 
-namespace rw { class Collider; }
+namespace rw {
+class Collider;
+}
 
 class ZEVO_BodyTilt : public ZEVO_Component {
     RW_TYPE(ZEVO_BodyTilt, ZEVO_Component)
@@ -20,11 +22,11 @@ public:
     ~ZEVO_BodyTilt() override;
 
     std::vector<rw::Ref<rw::SceneObject>> tiltTargets;  // the objects that tilt (body meshes)
-    float maxTiltAngle = 7.0f;            // degrees of roll; the pitch limit is half of it
-    float forwardTiltMultiplier = 5.0f;   // pitch gain
-    float sidewaysTiltMultiplier = 5.0f;  // roll gain
-    float tiltSmoothSpeed = 5.0f;         // 1/s; 0 or less: no smoothing
-    glm::vec3 _currentTiltEuler{0.0f};    // degrees (x pitch, z roll)
+    float maxTiltAngle = 7.0f;                          // degrees of roll; the pitch limit is half of it
+    float forwardTiltMultiplier = 5.0f;                 // pitch gain
+    float sidewaysTiltMultiplier = 5.0f;                // roll gain
+    float tiltSmoothSpeed = 5.0f;                       // 1/s; 0 or less: no smoothing
+    glm::vec3 _currentTiltEuler{0.0f};                  // degrees (x pitch, z roll)
 
     // The pivot "TiltRoot" under this object, created on first use.
     rw::Transform* _tiltRoot();

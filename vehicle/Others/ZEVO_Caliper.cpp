@@ -35,6 +35,5 @@ void ZEVO_Caliper::OnLateFrame() {
     rw::Transform& p = pivot->transform();
     p.SetPosition(model->transform().position());
     p.SetLocalPosition(p.localPosition() + glm::vec3(0.0f, wc->suspensionDistance * 0.5f, 0.0f));
-    p.SetLocalRotation(defLocalRotation *
-                       rw::Mathf::Euler(side * wheel->caster, wc->steerAngle, side * wheel->camber));
+    p.SetLocalRotation(defLocalRotation * rw::Mathf::Euler(side * wheel->caster, wc->steerAngle, side * wheel->camber));
 }

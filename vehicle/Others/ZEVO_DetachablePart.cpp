@@ -101,9 +101,8 @@ ZEVO_DetachablePart::~ZEVO_DetachablePart() = default;
 
 const std::map<ZEVO_DetachablePart::DetachablePartType, float>& ZEVO_DetachablePart::damageMultipliers() {
     static const std::map<DetachablePartType, float> table{
-        {DetachablePartType::Hood, 1.0f},     {DetachablePartType::Trunk, 1.2f},
-        {DetachablePartType::Door, 0.8f},     {DetachablePartType::Bumper_F, 1.5f},
-        {DetachablePartType::Bumper_R, 1.5f}, {DetachablePartType::Other, 1.0f}};
+        {DetachablePartType::Hood, 1.0f},     {DetachablePartType::Trunk, 1.2f},    {DetachablePartType::Door, 0.8f},
+        {DetachablePartType::Bumper_F, 1.5f}, {DetachablePartType::Bumper_R, 1.5f}, {DetachablePartType::Other, 1.0f}};
     return table;
 }
 
@@ -179,7 +178,12 @@ void ZEVO_DetachablePart::OnCreated() {
     if (lockAtStart) ZEVO_Joint::LockPart(Joint());
     if (!s->ZEVODetachablePartLayer.empty()) {
         const int layer = rw::Layers::Define(s->ZEVODetachablePartLayer);
-        object().Walk([layer](rw::SceneObject& o) { o.SetLayer(layer); return true; }, true);
+        object().Walk(
+            [layer](rw::SceneObject& o) {
+                o.SetLayer(layer);
+                return true;
+            },
+            true);
     }
 }
 

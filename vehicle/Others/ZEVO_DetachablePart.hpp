@@ -58,17 +58,17 @@ public:
     rw::Ref<rw::ConfigurableJoint> joint;
     rw::Ref<rw::Rigidbody> rigid;
     ZEVO_Joint jointProperties;
-    rw::Ref<rw::SceneObject> COM;                 // optional centre-of-mass marker
+    rw::Ref<rw::SceneObject> COM;  // optional centre-of-mass marker
     std::vector<rw::Ref<rw::Collider>> partColliders;
     DetachablePartType partType = DetachablePartType::Hood;
     bool lockAtStart = true;
-    float strength = 100.0f;                      // 0..100
-    float orgStrength = 100.0f;                   // restored by repair
+    float strength = 100.0f;     // 0..100
+    float orgStrength = 100.0f;  // restored by repair
     bool isDetachable = true;
-    int loosePoint = 50;                          // loose at or below this strength
-    int detachPoint = 0;                          // breaks off at or below this strength
-    float deactiveAfterSeconds = 5.0f;            // s before a broken-off part is hidden
-    glm::vec3 addTorqueAfterLoose{0.0f};          // N·m per m/s of local forward speed while loose
+    int loosePoint = 50;                  // loose at or below this strength
+    int detachPoint = 0;                  // breaks off at or below this strength
+    float deactiveAfterSeconds = 5.0f;    // s before a broken-off part is hidden
+    glm::vec3 addTorqueAfterLoose{0.0f};  // N·m per m/s of local forward speed while loose
     bool useDamageWeighting = true;
     bool broken = false;
 
@@ -91,7 +91,8 @@ public:
     rw::Routine FixInterpolation();
 };
 
-template <> struct rw::EnumNames<ZEVO_DetachablePart::DetachablePartType> {
+template <>
+struct rw::EnumNames<ZEVO_DetachablePart::DetachablePartType> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 6> names{"Hood", "Trunk", "Door", "Bumper_F", "Bumper_R", "Other"};
 };

@@ -7,7 +7,12 @@
 
 #include "vehicle/Base/ZEVO_Component.hpp"
 
-namespace rw { class ParticleSystem; class Light; class LensFlare; class Camera; }
+namespace rw {
+class ParticleSystem;
+class Light;
+class LensFlare;
+class Camera;
+}  // namespace rw
 
 class ZEVO_Exhaust : public ZEVO_Component {
     RW_TYPE(ZEVO_Exhaust, ZEVO_Component)
@@ -15,24 +20,24 @@ public:
     ZEVO_Exhaust();
     ~ZEVO_Exhaust() override;
 
-    rw::Ref<rw::ParticleSystem> particle;     // smoke emitter on this object (its emission: `emission`)
-    rw::Ref<rw::ParticleSystem> flame;        // flame emitter (authored; its emission: `subEmission`)
-    rw::Ref<rw::Light> flameLight;            // first light below the object
-    rw::Ref<rw::LensFlare> lensFlare_Trund;   // first lens flare below the object
-    rw::Ref<rw::Camera> mainCam;              // refreshed every second
-    bool flameOnCutOff = false;               // backfire when the throttle is lifted near the rev limit
-    float flareBrightness = 1.0f;             // flare strength on the flare's axis
-    float finalFlareBrightness = 0.0f;        // computed flare factor
-    float flameTime = 0.0f;                   // s the current backfire has lasted
-    glm::vec4 flameColor{1, 0, 0, 1};         // normal flame colour
-    glm::vec4 boostFlameColor{0, 0, 1, 1};    // flame colour with nitrous
-    float minEmission = 5.0f;                 // smoke particles per second
+    rw::Ref<rw::ParticleSystem> particle;    // smoke emitter on this object (its emission: `emission`)
+    rw::Ref<rw::ParticleSystem> flame;       // flame emitter (authored; its emission: `subEmission`)
+    rw::Ref<rw::Light> flameLight;           // first light below the object
+    rw::Ref<rw::LensFlare> lensFlare_Trund;  // first lens flare below the object
+    rw::Ref<rw::Camera> mainCam;             // refreshed every second
+    bool flameOnCutOff = false;              // backfire when the throttle is lifted near the rev limit
+    float flareBrightness = 1.0f;            // flare strength on the flare's axis
+    float finalFlareBrightness = 0.0f;       // computed flare factor
+    float flameTime = 0.0f;                  // s the current backfire has lasted
+    glm::vec4 flameColor{1, 0, 0, 1};        // normal flame colour
+    glm::vec4 boostFlameColor{0, 0, 1, 1};   // flame colour with nitrous
+    float minEmission = 5.0f;                // smoke particles per second
     float maxEmission = 20.0f;
-    float minSize = 1.0f;                     // smoke start size, m
+    float minSize = 1.0f;  // smoke start size, m
     float maxSize = 4.0f;
-    float minSpeed = 0.1f;                    // smoke start speed, m/s
+    float minSpeed = 0.1f;  // smoke start speed, m/s
     float maxSpeed = 1.0f;
-    bool popping = false;                     // a flame shows
+    bool popping = false;  // a flame shows
 
     void OnStarted() override;
     void OnFrame() override;

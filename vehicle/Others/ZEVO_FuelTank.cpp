@@ -30,7 +30,8 @@ void ZEVO_FuelTank::OnFrame() { Consume(rw::Time::deltaTime()); }
 
 void ZEVO_FuelTank::Consume(float dt) {
     // An empty full content reads as an empty tank rather than a division by zero.
-    fuelTankFillAmount = fuelTankCapacityDefault > 0.0f ? Mathf::Clamp01(fuelTankCapacity / fuelTankCapacityDefault) : 0.0f;
+    fuelTankFillAmount =
+        fuelTankCapacityDefault > 0.0f ? Mathf::Clamp01(fuelTankCapacity / fuelTankCapacityDefault) : 0.0f;
     ZEVO_CarController* car = CarController();
     ZEVO_Engine* engine = car ? car->Engine() : nullptr;
     if (!engine || !engine->engineRunning) return;

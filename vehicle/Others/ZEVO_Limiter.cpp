@@ -64,7 +64,8 @@ void ZEVO_Limiter::Reset() {
     ZEVO_CarController* car = CarController();
     ZEVO_Gearbox* gearbox = car ? car->Gearbox() : nullptr;
     if (!gearbox) {
-        rw::Log::Error("No ZEVO_Gearbox found on this vehicle. ZEVO_Limiter requires a gearbox to limit speed by gear.");
+        rw::Log::Error(
+            "No ZEVO_Gearbox found on this vehicle. ZEVO_Limiter requires a gearbox to limit speed by gear.");
         SetEnabled(false);
         return;
     }

@@ -13,11 +13,11 @@ public:
     ZEVO_Limiter();
     ~ZEVO_Limiter() override;
 
-    std::vector<float> limitSpeedAtGear;   // km/h cap per gear; −1 or 0 means no cap
-    bool autoSet = false;                  // take the caps from the gearbox's target speeds every step
-    bool limitingNow = false;              // the cap was exceeded in the last step
-    bool applyDownhillForce = true;        // push against the motion above the cap
-    float downhillForceStrength = 20.0f;   // N per kg of body mass
+    std::vector<float> limitSpeedAtGear;  // km/h cap per gear; −1 or 0 means no cap
+    bool autoSet = false;                 // take the caps from the gearbox's target speeds every step
+    bool limitingNow = false;             // the cap was exceeded in the last step
+    bool applyDownhillForce = true;       // push against the motion above the cap
+    float downhillForceStrength = 20.0f;  // N per kg of body mass
 
     void OnPhysicsStep() override;
 

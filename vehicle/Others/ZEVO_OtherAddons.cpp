@@ -9,7 +9,6 @@
 #include "vehicle/Others/ZEVO_WheelBlur.hpp"
 #include "vehicle/Others/ZEVO_Visual_Dashboard.hpp"
 
-
 RW_REGISTER(ZEVO_OtherAddons, t) {}
 
 ZEVO_OtherAddons::ZEVO_OtherAddons() = default;
@@ -40,6 +39,4 @@ void ZEVO_OtherAddons::BodyTilt(ZEVO_BodyTilt* value) { bodyTilt_ = value; }
 IZEVO_AIDriver* ZEVO_OtherAddons::AI() { return Find<IZEVO_AIDriver>(ai_); }
 void ZEVO_OtherAddons::AI(IZEVO_AIDriver* value) { ai_ = value; }
 
-void ZEVO_OtherAddons::RegisterInto(ZEVO_CarController& root) {
-    root.OtherAddonsManager(this);
-}
+void ZEVO_OtherAddons::RegisterInto(ZEVO_CarController& root) { root.OtherAddonsManager(this); }

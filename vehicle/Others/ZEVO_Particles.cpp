@@ -59,8 +59,8 @@ void ZEVO_Particles::OnStarted() {
     if (wheelSparkleTemplate && wheelSparkleList.empty())
         for (const auto& ref : wheels)
             if (ZEVO_WheelCollider* w = ref.Get())
-                wheelSparkleList.emplace_back(SpawnEmitter(*wheelSparkleTemplate, w->transform().position(),
-                                                           &w->transform()));
+                wheelSparkleList.emplace_back(
+                    SpawnEmitter(*wheelSparkleTemplate, w->transform().position(), &w->transform()));
 
     wheelParticles.clear();
     ZEVO_GroundMaterials* gm = ZEVOGroundMaterials();
@@ -109,8 +109,7 @@ void ZEVO_Particles::OnFrame() {
         rw::WheelCollider* wc = w ? w->WheelCollider() : nullptr;
         if (wc && wc->enabled() && w->isSkidding)
             entry.EnableParticleByIndex(w->groundIndex, w->CurrentTotalSlip(), w->totalWheelTemp);
-        else
-            entry.DisableParticles();
+        else entry.DisableParticles();
     }
 }
 
@@ -177,6 +176,4 @@ void ZEVO_Particles::OnContactEnd(const rw::Contact&) {
     }
 }
 
-void ZEVO_Particles::RegisterInto(ZEVO_CarController& root) {
-    root.Particles(this);
-}
+void ZEVO_Particles::RegisterInto(ZEVO_CarController& root) { root.Particles(this); }

@@ -11,7 +11,10 @@
 #include "vehicle/Base/ZEVO_Component.hpp"
 #include "vehicle/Settings/ZEVO_AssetReference.hpp"
 
-namespace rw { class ParticleSystem; struct Contact; }
+namespace rw {
+class ParticleSystem;
+struct Contact;
+}  // namespace rw
 class ZEVO_WheelCollider;
 class ZEVO_WheelSlipParticles;
 
@@ -39,8 +42,8 @@ public:
     std::vector<rw::Ref<rw::ParticleSystem>> contactSparkeList;
     std::vector<rw::Ref<rw::ParticleSystem>> scratchSparkeList;
     std::vector<rw::Ref<rw::ParticleSystem>> wheelSparkleList;
-    std::vector<WheelParticles> wheelParticles;                  // one entry per wheel
-    int maximumContactSparkle = 5;                               // size of the contact and scratch pools
+    std::vector<WheelParticles> wheelParticles;  // one entry per wheel
+    int maximumContactSparkle = 5;               // size of the contact and scratch pools
 
     void OnStarted() override;
     void OnFrame() override;

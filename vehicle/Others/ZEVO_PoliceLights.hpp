@@ -24,7 +24,8 @@ public:
     void OnFrame() override;
 };
 
-template <> struct rw::EnumNames<ZEVO_PoliceLights::SirenMode> {
+template <>
+struct rw::EnumNames<ZEVO_PoliceLights::SirenMode> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 2> names{"Off", "On"};
 };

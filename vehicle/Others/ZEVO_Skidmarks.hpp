@@ -13,7 +13,10 @@
 #include "engine/core/Tasks.hpp"
 #include "vehicle/Base/ZEVO_GenericComponent.hpp"
 
-namespace rw { class Mesh; class MeshFilter; }
+namespace rw {
+class Mesh;
+class MeshFilter;
+}  // namespace rw
 
 class ZEVO_Skidmarks : public ZEVO_GenericComponent {
     RW_TYPE(ZEVO_Skidmarks, ZEVO_GenericComponent)
@@ -41,16 +44,16 @@ public:
     ZEVO_Skidmarks();
     ~ZEVO_Skidmarks() override;
 
-    int maxMarks = 1024;           // ring size in sections
-    float groundOffset = 0.02f;    // m each section is lifted along the ground normal
-    float minDistance = 0.04f;     // m², least squared distance to the previous section
-    int numMarks = 0;              // sections ever added (slot = numMarks mod maxMarks)
+    int maxMarks = 1024;         // ring size in sections
+    float groundOffset = 0.02f;  // m each section is lifted along the ground normal
+    float minDistance = 0.04f;   // m², least squared distance to the previous section
+    int numMarks = 0;            // sections ever added (slot = numMarks mod maxMarks)
     std::vector<MarkSection> skidmarks;
-    bool updated = false;          // sections were added since the last rebuild
-    bool asyncDrawing = false;     // a worker rebuild is running
+    bool updated = false;       // sections were added since the last rebuild
+    bool asyncDrawing = false;  // a worker rebuild is running
     std::unique_ptr<rw::CancellationSource> cancellationTokenSource;
     rw::Ref<rw::MeshFilter> meshFilter;
-    rw::Mesh* mesh = nullptr;      // this object's own mesh instance
+    rw::Mesh* mesh = nullptr;  // this object's own mesh instance
 
     void OnCreated() override;
     void OnEnabled() override;

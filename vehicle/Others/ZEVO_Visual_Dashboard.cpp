@@ -8,7 +8,6 @@
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Lights.hpp"
 
-
 using rw::Mathf;
 
 void ZEVO_Visual_Dashboard::RPMDial::Reflect(rw::TypeBuilder<RPMDial>& t) {
@@ -92,7 +91,7 @@ void ZEVO_Visual_Dashboard::SteeringWheel() {
     }
     const glm::vec3 axis = steeringWheelRotateAround == SteeringWheelRotateAround::XAxis   ? glm::vec3(-1, 0, 0)
                            : steeringWheelRotateAround == SteeringWheelRotateAround::YAxis ? glm::vec3(0, -1, 0)
-                                                                                         : glm::vec3(0, 0, -1);
+                                                                                           : glm::vec3(0, 0, -1);
     const glm::quat target = orgSteeringWheelRot * Mathf::AngleAxis(car->steerAngle * steeringAngleMultiplier, axis);
     t.SetLocalRotation(Mathf::Slerp(t.localRotation(), target, rw::Time::deltaTime() * steeringAngleSmoother * 3.0f));
 }

@@ -21,8 +21,8 @@ public:
 
     // A needle turned by a value, with an optional text object showing it.
     struct RPMDial {
-        rw::Ref<rw::SceneObject> dial;          // the needle
-        float multiplier = 0.05f;               // needle degrees per unit
+        rw::Ref<rw::SceneObject> dial;  // the needle
+        float multiplier = 0.05f;       // needle degrees per unit
         RotateAround rotateAround = RotateAround::Z;
         glm::quat dialOrgRotation{1, 0, 0, 0};  // captured by Init
         rw::Ref<rw::SceneObject> text;          // receives "SetText" with the value ("F0")
@@ -46,8 +46,8 @@ public:
     rw::Ref<rw::SceneObject> steeringWheel;
     glm::quat orgSteeringWheelRot{1, 0, 0, 0};  // the wheel's rest rotation (captured when zero)
     SteeringWheelRotateAround steeringWheelRotateAround = SteeringWheelRotateAround::ZAxis;
-    float steeringAngleMultiplier = 3.0f;       // wheel degrees per degree of steer angle
-    float steeringAngleSmoother = 5.0f;         // smoothing rate
+    float steeringAngleMultiplier = 3.0f;  // wheel degrees per degree of steer angle
+    float steeringAngleSmoother = 5.0f;    // smoothing rate
     RPMDial rPMDial;
     RPMDial speedDial;
     std::vector<InteriorLight> interiorLights;
@@ -64,11 +64,13 @@ private:
     bool orgSteeringWheelRotCaptured_ = false;
 };
 
-template <> struct rw::EnumNames<ZEVO_Visual_Dashboard::SteeringWheelRotateAround> {
+template <>
+struct rw::EnumNames<ZEVO_Visual_Dashboard::SteeringWheelRotateAround> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 3> names{"XAxis", "YAxis", "ZAxis"};
 };
-template <> struct rw::EnumNames<ZEVO_Visual_Dashboard::RotateAround> {
+template <>
+struct rw::EnumNames<ZEVO_Visual_Dashboard::RotateAround> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 3> names{"X", "Y", "Z"};
 };

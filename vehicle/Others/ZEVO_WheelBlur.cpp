@@ -54,7 +54,8 @@ void ZEVO_WheelBlur::CreateRenderers() {
         Wheel& entry = wheelBlurRenderers[i];
         entry.wheelCollider = wheels[i];
         if (!tmpl) continue;
-        rw::SceneObject* copy = rw::Instantiate(*tmpl, rw::SpawnOptions{.parent = &transform(), .worldPositionStays = false});
+        rw::SceneObject* copy =
+            rw::Instantiate(*tmpl, rw::SpawnOptions{.parent = &transform(), .worldPositionStays = false});
         if (!copy) continue;
         copy->transform().SetLocalPosition(glm::vec3(0.0f));
         copy->transform().SetLocalRotation(Mathf::Identity());

@@ -11,7 +11,10 @@
 
 #include "vehicle/Base/ZEVO_Component.hpp"
 
-namespace rw { class Material; class MeshRenderer; }
+namespace rw {
+class Material;
+class MeshRenderer;
+}  // namespace rw
 class ZEVO_WheelCollider;
 
 class ZEVO_WheelBlur : public ZEVO_Component {
@@ -22,19 +25,19 @@ public:
     public:
         rw::Ref<rw::MeshRenderer> blurredWheel;  // the copy's renderer
         rw::Ref<ZEVO_WheelCollider> wheelCollider;
-        float wheelRPM = 0.0f;                   // accumulated spin angle, degrees
+        float wheelRPM = 0.0f;  // accumulated spin angle, degrees
     };
 
     ZEVO_WheelBlur();
     ~ZEVO_WheelBlur() override;
 
-    std::vector<Wheel> wheelBlurRenderers;       // one entry per wheel
+    std::vector<Wheel> wheelBlurRenderers;         // one entry per wheel
     std::shared_ptr<rw::Material> targetMaterial;  // when set, every disc draws with it
-    glm::vec3 offset{0.1f, 0.0f, 0.0f};          // m, sideways from the wheel centre in this object's axes
-    float scale = 0.06f;                         // uniform scale of the disc renderer
-    float rotationSpeed = 0.25f;                 // accumulated wheel degrees → disc spin
-    std::vector<float> blurIntensity;            // smoothed blur per wheel
-    float smoothness = 20.0f;                    // smoothing rate, 1/s
+    glm::vec3 offset{0.1f, 0.0f, 0.0f};            // m, sideways from the wheel centre in this object's axes
+    float scale = 0.06f;                           // uniform scale of the disc renderer
+    float rotationSpeed = 0.25f;                   // accumulated wheel degrees → disc spin
+    std::vector<float> blurIntensity;              // smoothed blur per wheel
+    float smoothness = 20.0f;                      // smoothing rate, 1/s
 
     void OnStarted() override;
     void OnLateFrame() override;

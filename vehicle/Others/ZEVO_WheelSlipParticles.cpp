@@ -16,8 +16,9 @@ rw::ParticleSystem* ZEVO_WheelSlipParticles::WheelParticles() {
     if (rw::ParticleSystem* p = _wheelParticles.Get()) return p;
     rw::ParticleSystem* p = GetComponent<rw::ParticleSystem>();
     if (!p) {
-        rw::Log::Error("ZEVO_WheelSlipParticles on " + name() +
-                       " couldn't find a ParticleSystem, wheel slip effects need a particle system on the same object!");
+        rw::Log::Error(
+            "ZEVO_WheelSlipParticles on " + name() +
+            " couldn't find a ParticleSystem, wheel slip effects need a particle system on the same object!");
         return nullptr;
     }
     _wheelParticles = p;

@@ -4,7 +4,9 @@
 
 #include "vehicle/Base/ZEVO_Component.hpp"
 
-namespace rw { class ParticleSystem; }
+namespace rw {
+class ParticleSystem;
+}
 
 class ZEVO_WheelSlipParticles : public ZEVO_Component {
     RW_TYPE(ZEVO_WheelSlipParticles, ZEVO_Component)
@@ -13,8 +15,8 @@ public:
     ~ZEVO_WheelSlipParticles() override;
 
     rw::Ref<rw::ParticleSystem> _wheelParticles;  // cache behind WheelParticles()
-    float minEmissionRate = 2.5f;                  // particles per second
-    float maxEmissionRate = 25.0f;                 // particles per second
+    float minEmissionRate = 2.5f;                 // particles per second
+    float maxEmissionRate = 25.0f;                // particles per second
 
     // The emitter on this object; none (with an error) when it has none.
     rw::ParticleSystem* WheelParticles();

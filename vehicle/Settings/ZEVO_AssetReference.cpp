@@ -3,8 +3,7 @@
 #include "engine/core/Log.hpp"
 
 namespace rw {
-bool Codec<std::shared_ptr<ObjectTemplate>>::Read(const Json& j, std::shared_ptr<ObjectTemplate>& v,
-                                                  LoadContext& ctx) {
+bool Codec<std::shared_ptr<ObjectTemplate>>::Read(const Json& j, std::shared_ptr<ObjectTemplate>& v, LoadContext& ctx) {
     if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
         v.reset();
         return true;

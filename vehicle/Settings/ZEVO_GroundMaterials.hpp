@@ -23,12 +23,12 @@ public:
         std::shared_ptr<rw::PhysicMaterial> groundMaterial;
         float forwardStiffness = 1.0f;
         float sidewaysStiffness = 1.0f;
-        float slip = 0.25f;                // total slip at which skidding starts
-        float damp = 1.0f;                 // wheel damping rate
-        float volume = 1.0f;               // skid sound volume
-        std::string groundParticles;       // template of the wheel-slip particles (by name)
-        std::string groundSound;           // audio clip (by name)
-        std::string skidmark;              // skid-mark renderer (by name)
+        float slip = 0.25f;           // total slip at which skidding starts
+        float damp = 1.0f;            // wheel damping rate
+        float volume = 1.0f;          // skid sound volume
+        std::string groundParticles;  // template of the wheel-slip particles (by name)
+        std::string groundSound;      // audio clip (by name)
+        std::string skidmark;         // skid-mark renderer (by name)
         static void Reflect(rw::TypeBuilder<GroundMaterialFrictions>& t);
     };
     class TerrainFrictions {
@@ -39,7 +39,7 @@ public:
             static void Reflect(rw::TypeBuilder<SplatmapIndexes>& t);
         };
         std::shared_ptr<rw::PhysicMaterial> groundMaterial;
-        std::vector<SplatmapIndexes> splatmapIndexes;   // entry k: terrain layer k -> ground index
+        std::vector<SplatmapIndexes> splatmapIndexes;  // entry k: terrain layer k -> ground index
         static void Reflect(rw::TypeBuilder<TerrainFrictions>& t);
     };
 

@@ -26,8 +26,7 @@ void ZEVO_InputActions::Load(const rw::Json& json, rw::LoadContext& ctx) {
     ctx.Push("inputActions");
     if (it->is_string()) {
         inputActions = rw::Assets::Get<rw::InputActionAsset>(it->get<std::string>());
-        if (!inputActions)
-            ctx.Warn("no InputActionAsset named \"" + it->get<std::string>() + "\" was found");
+        if (!inputActions) ctx.Warn("no InputActionAsset named \"" + it->get<std::string>() + "\" was found");
     } else if (it->is_object()) {
         auto asset = std::make_shared<rw::InputActionAsset>();
         asset->assetName = assetName + "/inputActions";

@@ -20,9 +20,9 @@ std::shared_ptr<ZEVO_ChangableWheels> changableWheelsCopy;
 template <class T>
 std::shared_ptr<T> MakeCopy(const std::shared_ptr<T>& asset, const char* name) {
     if (asset) return ZEVO_CloneAssetAs<T>(*asset);
-    rw::Log::Once(rw::LogLevel::Error, std::string("ZEVO_RuntimeSettings.missing.") + name,
-                  std::string("Settings asset \"") + name +
-                      "\" couldn't be found in the assets; using its default values!");
+    rw::Log::Once(
+        rw::LogLevel::Error, std::string("ZEVO_RuntimeSettings.missing.") + name,
+        std::string("Settings asset \"") + name + "\" couldn't be found in the assets; using its default values!");
     auto defaults = std::make_shared<T>();
     defaults->assetName = name;
     return defaults;
@@ -38,15 +38,13 @@ std::shared_ptr<ZEVO_Settings> ZEVO_RuntimeSettings::ZEVOSettingsInstance() {
 
 std::shared_ptr<ZEVO_GroundMaterials> ZEVO_RuntimeSettings::ZEVOGroundMaterialsInstance() {
     std::lock_guard<std::mutex> lock(copiesMutex);
-    if (!groundMaterialsCopy)
-        groundMaterialsCopy = MakeCopy(ZEVO_GroundMaterials::Instance(), "ZEVO_GroundMaterials");
+    if (!groundMaterialsCopy) groundMaterialsCopy = MakeCopy(ZEVO_GroundMaterials::Instance(), "ZEVO_GroundMaterials");
     return groundMaterialsCopy;
 }
 
 std::shared_ptr<ZEVO_ChangableWheels> ZEVO_RuntimeSettings::ZEVOChangableWheelsInstance() {
     std::lock_guard<std::mutex> lock(copiesMutex);
-    if (!changableWheelsCopy)
-        changableWheelsCopy = MakeCopy(ZEVO_ChangableWheels::Instance(), "ZEVO_ChangableWheels");
+    if (!changableWheelsCopy) changableWheelsCopy = MakeCopy(ZEVO_ChangableWheels::Instance(), "ZEVO_ChangableWheels");
     return changableWheelsCopy;
 }
 

@@ -83,8 +83,8 @@ public:
     int behaviorSelectedIndex = 0;
     bool overrideFPS = true;
     bool overrideFixedTimeStep = true;
-    float fixedTimeStep = 0.02f;       // seconds
-    float maxAngularVelocity = 6.0f;   // rad/s
+    float fixedTimeStep = 0.02f;      // seconds
+    float maxAngularVelocity = 6.0f;  // rad/s
     int maxFPS = 120;
     bool overrideBehavior = true;
     std::vector<BehaviorType> behaviorTypes;

@@ -224,12 +224,18 @@ void ZEVO_VehicleUpgrade_Speed::Restore() {
 
 // --- manager ---
 
-ZEVO_VehicleUpgrade_Engine* ZEVO_VehicleUpgrade_UpgradeManager::Engine() { return StatComponent(engine, object(), "Engine"); }
-ZEVO_VehicleUpgrade_Brake* ZEVO_VehicleUpgrade_UpgradeManager::Brake() { return StatComponent(brake, object(), "Brake"); }
+ZEVO_VehicleUpgrade_Engine* ZEVO_VehicleUpgrade_UpgradeManager::Engine() {
+    return StatComponent(engine, object(), "Engine");
+}
+ZEVO_VehicleUpgrade_Brake* ZEVO_VehicleUpgrade_UpgradeManager::Brake() {
+    return StatComponent(brake, object(), "Brake");
+}
 ZEVO_VehicleUpgrade_Handling* ZEVO_VehicleUpgrade_UpgradeManager::Handling() {
     return StatComponent(handling, object(), "Handling");
 }
-ZEVO_VehicleUpgrade_Speed* ZEVO_VehicleUpgrade_UpgradeManager::Speed() { return StatComponent(speed, object(), "Speed"); }
+ZEVO_VehicleUpgrade_Speed* ZEVO_VehicleUpgrade_UpgradeManager::Speed() {
+    return StatComponent(speed, object(), "Speed");
+}
 
 int ZEVO_VehicleUpgrade_UpgradeManager::EngineLevel() { return Engine() ? Engine()->EngineLevel() : 0; }
 int ZEVO_VehicleUpgrade_UpgradeManager::HandlingLevel() { return Handling() ? Handling()->HandlingLevel() : 0; }
@@ -239,10 +245,22 @@ int ZEVO_VehicleUpgrade_UpgradeManager::SpeedLevel() { return Speed() ? Speed()-
 void ZEVO_VehicleUpgrade_UpgradeManager::Initialize() {
     ZEVO_CustomizationLoadout* l = Loadout();
     if (!l) return;
-    if (ZEVO_VehicleUpgrade_Engine* c = Engine()) { c->EngineLevel(l->engineLevel); c->Initialize(); }
-    if (ZEVO_VehicleUpgrade_Brake* c = Brake()) { c->BrakeLevel(l->brakeLevel); c->Initialize(); }
-    if (ZEVO_VehicleUpgrade_Handling* c = Handling()) { c->HandlingLevel(l->handlingLevel); c->Initialize(); }
-    if (ZEVO_VehicleUpgrade_Speed* c = Speed()) { c->SpeedLevel(l->speedLevel); c->Initialize(); }
+    if (ZEVO_VehicleUpgrade_Engine* c = Engine()) {
+        c->EngineLevel(l->engineLevel);
+        c->Initialize();
+    }
+    if (ZEVO_VehicleUpgrade_Brake* c = Brake()) {
+        c->BrakeLevel(l->brakeLevel);
+        c->Initialize();
+    }
+    if (ZEVO_VehicleUpgrade_Handling* c = Handling()) {
+        c->HandlingLevel(l->handlingLevel);
+        c->Initialize();
+    }
+    if (ZEVO_VehicleUpgrade_Speed* c = Speed()) {
+        c->SpeedLevel(l->speedLevel);
+        c->Initialize();
+    }
 }
 
 void ZEVO_VehicleUpgrade_UpgradeManager::UpgradeEngine() {

@@ -17,13 +17,15 @@ class ZEVO_Axle;
 class ZEVO_VehicleUpgrade_Engine : public ZEVO_Component {
     RW_TYPE(ZEVO_VehicleUpgrade_Engine, ZEVO_Component)
 public:
-    int engineLevel = 0;      // 0..5
-    float defEngine = -1.0f;  // N·m, the car's own torque; at or below 0 not captured yet
-    float efficiency = 1.15f; // multiplier reached at level 5
+    int engineLevel = 0;       // 0..5
+    float defEngine = -1.0f;   // N·m, the car's own torque; at or below 0 not captured yet
+    float efficiency = 1.15f;  // multiplier reached at level 5
 
     int EngineLevel() const { return engineLevel; }
     // Sets the level; values above 5 are ignored.
-    void EngineLevel(int value) { if (value <= 5) engineLevel = value; }
+    void EngineLevel(int value) {
+        if (value <= 5) engineLevel = value;
+    }
     using ZEVO_Component::Initialize;
     // Applies the current level to the engine.
     void Initialize();
@@ -44,7 +46,9 @@ public:
 
     int BrakeLevel() const { return brakeLevel; }
     // Sets the level; values above 5 are ignored.
-    void BrakeLevel(int value) { if (value <= 5) brakeLevel = value; }
+    void BrakeLevel(int value) {
+        if (value <= 5) brakeLevel = value;
+    }
     using ZEVO_Component::Initialize;
     // Applies the current level to every axle.
     void Initialize();
@@ -64,13 +68,15 @@ private:
 class ZEVO_VehicleUpgrade_Handling : public ZEVO_Component {
     RW_TYPE(ZEVO_VehicleUpgrade_Handling, ZEVO_Component)
 public:
-    int handlingLevel = 0;     // 0..5
-    float defHandling = -1.0f; // the car's own traction helper strength; at or below 0 not captured yet
-    float efficiency = 1.2f;   // multiplier reached at level 5
+    int handlingLevel = 0;      // 0..5
+    float defHandling = -1.0f;  // the car's own traction helper strength; at or below 0 not captured yet
+    float efficiency = 1.2f;    // multiplier reached at level 5
 
     int HandlingLevel() const { return handlingLevel; }
     // Sets the level; values above 5 are ignored.
-    void HandlingLevel(int value) { if (value <= 5) handlingLevel = value; }
+    void HandlingLevel(int value) {
+        if (value <= 5) handlingLevel = value;
+    }
     using ZEVO_Component::Initialize;
     // Applies the current level to the stability module.
     void Initialize();
@@ -85,13 +91,15 @@ public:
 class ZEVO_VehicleUpgrade_Speed : public ZEVO_Component {
     RW_TYPE(ZEVO_VehicleUpgrade_Speed, ZEVO_Component)
 public:
-    int speedLevel = 0;        // 0..5
-    float defMaxSpeed = -1.0f; // km/h, the car's own top speed; at or below 0 not captured yet
-    float efficiency = 1.1f;   // multiplier reached at level 5
+    int speedLevel = 0;         // 0..5
+    float defMaxSpeed = -1.0f;  // km/h, the car's own top speed; at or below 0 not captured yet
+    float efficiency = 1.1f;    // multiplier reached at level 5
 
     int SpeedLevel() const { return speedLevel; }
     // Sets the level; values above 5 are ignored.
-    void SpeedLevel(int value) { if (value <= 5) speedLevel = value; }
+    void SpeedLevel(int value) {
+        if (value <= 5) speedLevel = value;
+    }
     using ZEVO_Component::Initialize;
     // Applies the current level to the engine's top speed.
     void Initialize();

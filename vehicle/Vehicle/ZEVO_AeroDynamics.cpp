@@ -98,9 +98,11 @@ void ZEVO_AeroDynamics::OnPhysicsStep() {
     if (grounded) {
         const auto& wheels = car->AllWheelColliders();
         if (!wheels.empty()) {
-            const glm::vec3 push = -transform().up() * (lv.z * lv.z * downForce * 0.15f / static_cast<float>(wheels.size()));
+            const glm::vec3 push =
+                -transform().up() * (lv.z * lv.z * downForce * 0.15f / static_cast<float>(wheels.size()));
             for (const auto& ref : wheels)
-                if (ZEVO_WheelCollider* wheel = ref.Get()) body->AddForceAtPosition(push, wheel->transform().position());
+                if (ZEVO_WheelCollider* wheel = ref.Get())
+                    body->AddForceAtPosition(push, wheel->transform().position());
         }
     }
 
@@ -109,7 +111,8 @@ void ZEVO_AeroDynamics::OnPhysicsStep() {
     body->AddForceAtPosition(-direction * AirResistanceForce(lv.z, airResistance), COM()->position());
 
     if (grounded)
-        body->AddRelativeForce(glm::vec3(0.0f, 0.0f, -RollingResistanceForce(lv.z, wheelResistance, car->throttleInput_V)));
+        body->AddRelativeForce(
+            glm::vec3(0.0f, 0.0f, -RollingResistanceForce(lv.z, wheelResistance, car->throttleInput_V)));
 
     if (autoReset) CheckUpsideDown(dt);
 }
@@ -131,6 +134,4 @@ void ZEVO_AeroDynamics::CheckUpsideDown(float dt) {
     autoResetTimer = 0.0f;
 }
 
-void ZEVO_AeroDynamics::RegisterInto(ZEVO_CarController& root) {
-    root.AeroDynamics(this);
-}
+void ZEVO_AeroDynamics::RegisterInto(ZEVO_CarController& root) { root.AeroDynamics(this); }

@@ -11,16 +11,16 @@ public:
     ZEVO_AeroDynamics();
     ~ZEVO_AeroDynamics() override;
 
-    rw::Ref<rw::SceneObject> com;                 // centre-of-mass marker, cache behind COM()
-    float downForce = 10.0f;                      // N per (m/s)² / 0.15, spread over the wheels
-    float airResistance = 10.0f;                  // N per m/s at low speed, scaled down toward 80 m/s
-    float wheelResistance = 10.0f;                // rolling resistance, 50 N per unit without throttle
-    bool ignoreRigidbodyDragOnAccelerate = false; // scale the body's linear damping by (1 − throttle)
-    bool dynamicCOM = false;                      // copy the marker to the body's centre of mass every step
-    bool autoReset = true;                        // put an upside-down car back on its wheels
-    float autoResetTime = 3.0f;                   // s
-    float autoResetTimer = 0.0f;                  // s
-    float defaultDrag = -1.0f;                    // 1/s, the body's linear damping (−1 = not captured yet)
+    rw::Ref<rw::SceneObject> com;                  // centre-of-mass marker, cache behind COM()
+    float downForce = 10.0f;                       // N per (m/s)² / 0.15, spread over the wheels
+    float airResistance = 10.0f;                   // N per m/s at low speed, scaled down toward 80 m/s
+    float wheelResistance = 10.0f;                 // rolling resistance, 50 N per unit without throttle
+    bool ignoreRigidbodyDragOnAccelerate = false;  // scale the body's linear damping by (1 − throttle)
+    bool dynamicCOM = false;                       // copy the marker to the body's centre of mass every step
+    bool autoReset = true;                         // put an upside-down car back on its wheels
+    float autoResetTime = 3.0f;                    // s
+    float autoResetTimer = 0.0f;                   // s
+    float defaultDrag = -1.0f;                     // 1/s, the body's linear damping (−1 = not captured yet)
 
     // The centre-of-mass marker: cached, else the child "COM", else a new child
     // "COM" placed by RecalculateCOM().

@@ -108,8 +108,10 @@ void ZEVO_Axle::AntiRollBars() {
 
     const rw::Transform& lt = l->transform();
     const rw::Transform& rt = r->transform();
-    const float travelL = Travel(lt.InverseTransformPoint(l->wheelHit.point).y, lc->radius, lc->suspensionDistance, l->isGrounded);
-    const float travelR = Travel(rt.InverseTransformPoint(r->wheelHit.point).y, rc->radius, rc->suspensionDistance, r->isGrounded);
+    const float travelL =
+        Travel(lt.InverseTransformPoint(l->wheelHit.point).y, lc->radius, lc->suspensionDistance, l->isGrounded);
+    const float travelR =
+        Travel(rt.InverseTransformPoint(r->wheelHit.point).y, rc->radius, rc->suspensionDistance, r->isGrounded);
     const float f = AntiRollForce(travelL, travelR, antirollForce);
     if (f == 0.0f) return;
 

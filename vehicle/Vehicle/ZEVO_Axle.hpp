@@ -18,29 +18,29 @@ public:
     rw::Ref<rw::SceneObject> rightWheelModel;
     rw::Ref<ZEVO_WheelCollider> leftWheelCollider;
     rw::Ref<ZEVO_WheelCollider> rightWheelCollider;
-    float antirollForce = 500.0f;          // N at a full suspension-travel difference between the two wheels
-    bool isPower = false;                  // also set by the axle's differential every step
+    float antirollForce = 500.0f;  // N at a full suspension-travel difference between the two wheels
+    bool isPower = false;          // also set by the axle's differential every step
     bool isSteer = false;
     bool isBrake = false;
     bool isHandbrake = false;
-    float powerMultiplier = 1.0f;          // factor on the received motor torque
-    float steerMultiplier = 1.0f;          // negative steers the other way
-    float brakeMultiplier = 1.0f;          // factor on the brake torque
-    float handbrakeMultiplier = 1.0f;      // factor on the handbrake torque
-    float throttleInput = 0.0f;            // 0..1
-    float brakeInput = 0.0f;               // 0..1
-    float steerInput = 0.0f;               // -1..1
-    float handbrakeInput = 0.0f;           // 0..1
-    float steerAngle = 0.0f;               // degrees, before steerMultiplier
-    float steerSpeed = 1.0f;               // factor; the wheels turn at 150°/s times this
+    float powerMultiplier = 1.0f;      // factor on the received motor torque
+    float steerMultiplier = 1.0f;      // negative steers the other way
+    float brakeMultiplier = 1.0f;      // factor on the brake torque
+    float handbrakeMultiplier = 1.0f;  // factor on the handbrake torque
+    float throttleInput = 0.0f;        // 0..1
+    float brakeInput = 0.0f;           // 0..1
+    float steerInput = 0.0f;           // -1..1
+    float handbrakeInput = 0.0f;       // 0..1
+    float steerAngle = 0.0f;           // degrees, before steerMultiplier
+    float steerSpeed = 1.0f;           // factor; the wheels turn at 150°/s times this
     bool isGrounded = false;
-    float maxBrakeTorque = 5000.0f;        // N·m at full brake (also the full handbrake)
-    float maxSteerAngle = 40.0f;           // degrees at full input
+    float maxBrakeTorque = 5000.0f;                // N·m at full brake (also the full handbrake)
+    float maxSteerAngle = 40.0f;                   // degrees at full input
     float tractionHelpedSidewaysStiffness = 1.0f;  // factor the traction helper puts on the sideways grip
-    float producedMotorTorqueNM_Left = 0.0f;  // N·m
-    float producedMotorTorqueNM_Right = 0.0f;  // N·m
-    float producedBrakeTorqueNM = 0.0f;    // N·m
-    float producedHandbrakeTorqueNM = 0.0f;  // N·m
+    float producedMotorTorqueNM_Left = 0.0f;       // N·m
+    float producedMotorTorqueNM_Right = 0.0f;      // N·m
+    float producedBrakeTorqueNM = 0.0f;            // N·m
+    float producedHandbrakeTorqueNM = 0.0f;        // N·m
 
     void OnFrame() override;
     void OnPhysicsStep() override;

@@ -17,6 +17,4 @@ std::vector<rw::Ref<ZEVO_Axle>>& ZEVO_Axles::Axles() {
     return _axles;
 }
 
-void ZEVO_Axles::RegisterInto(ZEVO_CarController& root) {
-    root.AxleManager(this);
-}
+void ZEVO_Axles::RegisterInto(ZEVO_CarController& root) { root.AxleManager(this); }

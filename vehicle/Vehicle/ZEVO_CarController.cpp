@@ -85,9 +85,7 @@ rw::WheelCollider* UsableWheel(const rw::Ref<ZEVO_WheelCollider>& wheel) {
     return collider && collider->enabled() ? collider : nullptr;
 }
 
-float WheelDivisor(size_t axleCount) {
-    return static_cast<float>(std::clamp<size_t>(axleCount * 2, 1, 40));
-}
+float WheelDivisor(size_t axleCount) { return static_cast<float>(std::clamp<size_t>(axleCount * 2, 1, 40)); }
 
 }  // namespace
 
@@ -223,8 +221,7 @@ void ZEVO_CarController::AggregateDrivetrain() {
     const float n = GetAverageWheelRPM(powered);
     const float s = GetAverageWheelSlip(powered);
 
-    if (rw::Rigidbody* body = Rigid())
-        speed = transform().InverseTransformDirection(body->velocity()).z * 3.6f;
+    if (rw::Rigidbody* body = Rigid()) speed = transform().InverseTransformDirection(body->velocity()).z * 3.6f;
 
     tractionWheelRPM2EngineRPM = n * differentialRatio * currentGearRatio * (1.0f - clutchInput_V) * gearInput_V;
 
@@ -237,9 +234,10 @@ void ZEVO_CarController::AggregateDrivetrain() {
     wheelRPM2Speed = w;
 
     // A zero ratio (neutral list entry, missing gears) leaves the derived speeds at 0.
-    targetWheelSpeedForCurrentGear = currentGearRatio != 0.0f && differentialRatio != 0.0f
-                                         ? r * kTwoPi * 60.0f / 1000.0f * (engineRPM / currentGearRatio / differentialRatio)
-                                         : 0.0f;
+    targetWheelSpeedForCurrentGear =
+        currentGearRatio != 0.0f && differentialRatio != 0.0f
+            ? r * kTwoPi * 60.0f / 1000.0f * (engineRPM / currentGearRatio / differentialRatio)
+            : 0.0f;
     maximumSpeed = lastGearRatio != 0.0f && differentialRatio != 0.0f
                        ? r * kTwoPi * (maxEngineRPM / lastGearRatio / differentialRatio) * 60.0f / 1000.0f
                        : 0.0f;
@@ -309,8 +307,9 @@ void ZEVO_CarController::ApplyBehavior() {
         input->InstallPresetSteeringCurve(preset->steeringCurve);
         input->steeringLimiter = preset->limitSteering;
         input->counterSteering = preset->counterSteering;
-        input->counterSteerFactor = std::clamp(input->counterSteerFactor, preset->counterSteeringMinimum,
-                                               std::max(preset->counterSteeringMinimum, preset->counterSteeringMaximum));
+        input->counterSteerFactor =
+            std::clamp(input->counterSteerFactor, preset->counterSteeringMinimum,
+                       std::max(preset->counterSteeringMinimum, preset->counterSteeringMaximum));
         input->ResetInputs();
     }
 
@@ -342,8 +341,9 @@ void ZEVO_CarController::ApplyBehavior() {
 
     if (ZEVO_Gearbox* gearbox = Gearbox()) {
         gearbox->shiftThreshold = preset->gearShiftingThreshold;
-        gearbox->shiftingTime = std::clamp(gearbox->shiftingTime, preset->gearShiftingDelayMinimum,
-                                           std::max(preset->gearShiftingDelayMinimum, preset->gearShiftingDelayMaximum));
+        gearbox->shiftingTime =
+            std::clamp(gearbox->shiftingTime, preset->gearShiftingDelayMinimum,
+                       std::max(preset->gearShiftingDelayMinimum, preset->gearShiftingDelayMaximum));
     }
 
     for (const auto& ref : Differentials())

@@ -21,50 +21,50 @@ public:
     ZEVO_CarController();
     ~ZEVO_CarController() override;
 
-    bool canControl = true;           // the vehicle takes driver input
-    bool externalControl = false;     // another controller (an AI driver) drives the vehicle
-    bool ineffectiveBehavior = false; // this vehicle ignores the selected handling preset
+    bool canControl = true;            // the vehicle takes driver input
+    bool externalControl = false;      // another controller (an AI driver) drives the vehicle
+    bool ineffectiveBehavior = false;  // this vehicle ignores the selected handling preset
 
-    float engineRPM = 0.0f;                  // rpm, copied from the engine
-    float minEngineRPM = 800.0f;             // rpm idle speed, copied from the engine
-    float maxEngineRPM = 8000.0f;            // rpm, copied from the engine
+    float engineRPM = 0.0f;        // rpm, copied from the engine
+    float minEngineRPM = 800.0f;   // rpm idle speed, copied from the engine
+    float maxEngineRPM = 8000.0f;  // rpm, copied from the engine
     int currentGear = 0;
-    float currentGearRatio = 1.0f;           // ratio of the gear in use
-    float lastGearRatio = 1.0f;              // ratio of the top gear
-    float differentialRatio = 1.0f;          // final drive ratio (mean over the active differentials)
-    float speed = 0.0f;               // signed forward speed, km/h
-    float wheelRPM2Speed = 0.0f;      // road speed implied by the powered wheels, km/h
-    float maximumSpeed = 0.0f;        // road speed at maximum engine speed in top gear, km/h
-    float tractionWheelRPM2EngineRPM = 0.0f;  // rpm the powered wheels imply at the engine
+    float currentGearRatio = 1.0f;                // ratio of the gear in use
+    float lastGearRatio = 1.0f;                   // ratio of the top gear
+    float differentialRatio = 1.0f;               // final drive ratio (mean over the active differentials)
+    float speed = 0.0f;                           // signed forward speed, km/h
+    float wheelRPM2Speed = 0.0f;                  // road speed implied by the powered wheels, km/h
+    float maximumSpeed = 0.0f;                    // road speed at maximum engine speed in top gear, km/h
+    float tractionWheelRPM2EngineRPM = 0.0f;      // rpm the powered wheels imply at the engine
     float targetWheelSpeedForCurrentGear = 0.0f;  // km/h at the current engine speed and gear
-    float producedEngineTorque = 0.0f;        // N·m
-    float producedGearboxTorque = 0.0f;       // N·m
-    float producedDifferentialTorque = 0.0f;  // N·m, mean over the active differentials
-    int direction = 1;                // -1 in reverse gear
+    float producedEngineTorque = 0.0f;            // N·m
+    float producedGearboxTorque = 0.0f;           // N·m
+    float producedDifferentialTorque = 0.0f;      // N·m, mean over the active differentials
+    int direction = 1;                            // -1 in reverse gear
     bool engineStarting = false;
     bool engineRunning = false;
     bool shiftingNow = false;
     bool NGearNow = false;
     bool reversingNow = false;
-    float steerAngle = 0.0f;                 // degrees, front axle
+    float steerAngle = 0.0f;  // degrees, front axle
 
     // Inputs as the modules actually apply them (read back every step).
-    float fuelInput_V = 0.0f;                // 0..1
-    float throttleInput_V = 0.0f;            // 0..1
-    float brakeInput_V = 0.0f;               // 0..1
-    float steerInput_V = 0.0f;               // -1..1
-    float handbrakeInput_V = 0.0f;           // 0..1
-    float clutchInput_V = 0.0f;              // 0..1
-    float gearInput_V = 1.0f;                // 0..1
-    float nosInput_V = 0.0f;                 // 0..1
+    float fuelInput_V = 0.0f;       // 0..1
+    float throttleInput_V = 0.0f;   // 0..1
+    float brakeInput_V = 0.0f;      // 0..1
+    float steerInput_V = 0.0f;      // -1..1
+    float handbrakeInput_V = 0.0f;  // 0..1
+    float clutchInput_V = 0.0f;     // 0..1
+    float gearInput_V = 1.0f;       // 0..1
+    float nosInput_V = 0.0f;        // 0..1
 
     // Inputs as received from the input module; the modules read these.
-    float throttleInput_P = 0.0f;            // 0..1
-    float brakeInput_P = 0.0f;               // 0..1
-    float steerInput_P = 0.0f;               // -1..1
-    float handbrakeInput_P = 0.0f;           // 0..1
-    float clutchInput_P = 0.0f;              // 0..1
-    float nosInput_P = 0.0f;                 // 0..1
+    float throttleInput_P = 0.0f;   // 0..1
+    float brakeInput_P = 0.0f;      // 0..1
+    float steerInput_P = 0.0f;      // -1..1
+    float handbrakeInput_P = 0.0f;  // 0..1
+    float clutchInput_P = 0.0f;     // 0..1
+    float nosInput_P = 0.0f;        // 0..1
 
     bool lowBeamLights = false;
     bool highBeamLights = false;

@@ -50,9 +50,9 @@ void ZEVO_Clutch::Input(float dt) {
     if (automaticClutch) {
         auto* root = CarController();
         if (root) {
-            const float target = AutomaticTarget(root->throttleInput_P, root->speed, root->engineRPM, engageRPM,
-                                                 root->handbrakeInput_V, root->shiftingNow,
-                                                 pressClutchWhileHandbraking, pressClutchWhileShiftingGears);
+            const float target =
+                AutomaticTarget(root->throttleInput_P, root->speed, root->engineRPM, engageRPM, root->handbrakeInput_V,
+                                root->shiftingNow, pressClutchWhileHandbraking, pressClutchWhileShiftingGears);
             clutchInputRaw = Mathf::MoveTowards(clutchInputRaw, target, 2.0f * (1.0f - clutchInertia) * dt);
         }
         if (clutchInputRaw > 0.98f) clutchInput = 1.0f;
@@ -83,6 +83,4 @@ void ZEVO_Clutch::Reload() {
     receivedTorqueAsNM = producedTorqueAsNM = 0.0f;
 }
 
-void ZEVO_Clutch::RegisterInto(ZEVO_CarController& root) {
-    root.Clutch(this);
-}
+void ZEVO_Clutch::RegisterInto(ZEVO_CarController& root) { root.Clutch(this); }

@@ -68,9 +68,7 @@ float Weight(float d2, float r) {
     return 1.0f - 0.5f * std::min(r2 > 0.0f ? d2 / r2 : 1.0f, 1.0f);
 }
 
-glm::vec3 ClosestOnBox(const rw::PhysicsBounds& b, const glm::vec3& p) {
-    return glm::clamp(p, b.min(), b.max());
-}
+glm::vec3 ClosestOnBox(const rw::PhysicsBounds& b, const glm::vec3& p) { return glm::clamp(p, b.min(), b.max()); }
 
 bool BoxContains(const rw::Bounds& b, const glm::vec3& p) {
     const glm::vec3 mn = b.min(), mx = b.max();
@@ -78,7 +76,6 @@ bool BoxContains(const rw::Bounds& b, const glm::vec3& p) {
 }
 
 rw::Mesh* MeshOf(rw::MeshFilter* holder) { return holder ? holder->mesh() : nullptr; }
-
 
 }  // namespace
 
@@ -302,8 +299,8 @@ void ZEVO_Damage::OnCollision(const rw::Contact& contact) {
 }
 
 void ZEVO_Damage::DentVertices(std::vector<glm::vec3>& verts, const std::vector<glm::vec3>& original,
-                               const glm::vec3& c, const glm::vec3& dir, float impulse, float radius,
-                               float multiplier, float maxDamage) {
+                               const glm::vec3& c, const glm::vec3& dir, float impulse, float radius, float multiplier,
+                               float maxDamage) {
     const float r2 = radius * radius;
     const bool clamp = maxDamage > 0.0f;
     for (size_t k = 0; k < verts.size(); ++k) {
@@ -324,8 +321,7 @@ void ZEVO_Damage::DentVertices(std::vector<glm::vec3>& verts, const std::vector<
 void ZEVO_Damage::DamageMesh(float impulse) {
     ZEVO_CarController* root = CarController();
     if (!root || !initialized || meshFilters.empty()) return;
-    if (originalMeshData.size() != meshFilters.size() || damagedMeshData.size() != meshFilters.size())
-        CheckMeshData();
+    if (originalMeshData.size() != meshFilters.size() || damagedMeshData.size() != meshFilters.size()) CheckMeshData();
 
     const glm::vec3 world = contactPoint.point;
     const glm::vec3 p = root->transform().InverseTransformPoint(world);
@@ -347,7 +343,10 @@ void ZEVO_Damage::DamageMesh(float impulse) {
             rw::Bounds box = mesh->bounds();
             if (!mesh->vertices().empty()) {
                 glm::vec3 mn = mesh->vertices().front(), mx = mn;
-                for (const glm::vec3& v : mesh->vertices()) { mn = glm::min(mn, v); mx = glm::max(mx, v); }
+                for (const glm::vec3& v : mesh->vertices()) {
+                    mn = glm::min(mn, v);
+                    mx = glm::max(mx, v);
+                }
                 box = rw::Bounds::FromMinMax(glm::min(mn, box.min()), glm::max(mx, box.max()));
             }
             octrees[i] = std::make_unique<ZEVO_Octree>(box);
@@ -359,8 +358,8 @@ void ZEVO_Damage::DamageMesh(float impulse) {
         const glm::vec3 nc = n - c;
         if (glm::dot(nc, nc) > r2 || damagedMeshData[i].meshVerts.empty()) continue;
         const glm::vec3 dir = holder->transform().InverseTransformDirection(dirWorld);
-        DentVertices(damagedMeshData[i].meshVerts, originalMeshData[i].meshVerts, c, dir, impulse,
-                     deformationRadius, deformationMultiplier, maximumDamage);
+        DentVertices(damagedMeshData[i].meshVerts, originalMeshData[i].meshVerts, c, dir, impulse, deformationRadius,
+                     deformationMultiplier, maximumDamage);
     }
 }
 
@@ -626,7 +625,8 @@ void ZEVO_Damage::RunRepairStep(size_t k, rw::CancellationToken token) {
         if (const Result* r = done.TryResult()) {
             if (r->far) d->repaired = false;
             if (k < d->damagedMeshData.size()) d->damagedMeshData[k].meshVerts = r->verts;
-            if (k < d->appliedGeneration_.size()) d->appliedGeneration_[k] = std::max(d->appliedGeneration_[k], generation);
+            if (k < d->appliedGeneration_.size())
+                d->appliedGeneration_[k] = std::max(d->appliedGeneration_[k], generation);
             d->WriteMesh(k, r->verts);
         }
         d->RunRepairStep(k + 1, token);
@@ -644,13 +644,16 @@ glm::vec3 ZEVO_Damage::NearestVertexRaw(rw::Transform* trans, rw::MeshFilter* ho
     float bestD2 = INFINITY;
     for (const glm::vec3& v : mesh->vertices()) {
         const float d2 = glm::dot(v - p, v - p);
-        if (d2 < bestD2) { bestD2 = d2; best = v; }
+        if (d2 < bestD2) {
+            bestD2 = d2;
+            best = v;
+        }
     }
     return best;
 }
 
 std::shared_ptr<rw::Task<glm::vec3>> ZEVO_Damage::NearestVertex(rw::Transform* trans, rw::MeshFilter* holder,
-                                                                  const glm::vec3& point) {
+                                                                const glm::vec3& point) {
     rw::Mesh* mesh = holder ? holder->drawnMesh() : nullptr;
     const glm::vec3 p = trans ? trans->InverseTransformPoint(point) : glm::vec3(0.0f);
     std::vector<glm::vec3> verts = (trans && mesh) ? mesh->vertices() : std::vector<glm::vec3>{};
@@ -660,7 +663,10 @@ std::shared_ptr<rw::Task<glm::vec3>> ZEVO_Damage::NearestVertex(rw::Transform* t
             float bestD2 = INFINITY;
             for (const glm::vec3& v : verts) {
                 const float d2 = glm::dot(v - p, v - p);
-                if (d2 < bestD2) { bestD2 = d2; best = v; }
+                if (d2 < bestD2) {
+                    bestD2 = d2;
+                    best = v;
+                }
             }
             return best;
         },
@@ -732,7 +738,9 @@ Json Wheels(const std::vector<ZEVO_Damage::OriginalWheelPos>& wheels) {
     for (const auto& w : wheels)
         out.push_back(Json{{"wheelPosition", Vec(w.wheelPosition)},
                            {"wheelRotation",
-                            {{"x", w.wheelRotation.x}, {"y", w.wheelRotation.y}, {"z", w.wheelRotation.z},
+                            {{"x", w.wheelRotation.x},
+                             {"y", w.wheelRotation.y},
+                             {"z", w.wheelRotation.z},
                              {"w", w.wheelRotation.w}}}});
     return out;
 }

@@ -22,7 +22,10 @@
 #include "engine/render/Bounds.hpp"
 #include "vehicle/Base/ZEVO_Component.hpp"
 
-namespace rw { class MeshFilter; class Transform; }
+namespace rw {
+class MeshFilter;
+class Transform;
+}  // namespace rw
 class ZEVO_Light;
 class ZEVO_DetachablePart;
 class ZEVO_WheelCollider;
@@ -80,8 +83,8 @@ public:
     };
     // Local pose of one wheel object.
     struct OriginalWheelPos {
-        glm::vec3 wheelPosition{0.0f};          // m, the wheel object's local position
-        glm::quat wheelRotation{1, 0, 0, 0};    // its local rotation
+        glm::vec3 wheelPosition{0.0f};        // m, the wheel object's local position
+        glm::quat wheelRotation{1, 0, 0, 0};  // its local rotation
     };
     // The record that save and load fill.
     class DamageData {
@@ -111,36 +114,36 @@ public:
     std::vector<rw::Ref<ZEVO_DetachablePart>> parts;
     std::vector<rw::Ref<ZEVO_WheelCollider>> wheels;
     bool automaticInstallation = true;
-    int damageFilter = -1;                        // layer mask (every layer)
-    float maximumDamage = 0.75f;                  // m, largest vertex travel; wheel detach distance
+    int damageFilter = -1;        // layer mask (every layer)
+    float maximumDamage = 0.75f;  // m, largest vertex travel; wheel detach distance
     bool processInactiveGameobjects = false;
     bool meshDeformation = true;
-    float deformationRadius = 0.75f;              // m (mesh-local units), reach of a contact
-    float deformationMultiplier = 1.0f;           // strength of the dent
-    float minimumCollisionImpulse = 0.5f;         // scaled impulse (N·s / 7500) below which nothing happens
+    float deformationRadius = 0.75f;                   // m (mesh-local units), reach of a contact
+    float deformationMultiplier = 1.0f;                // strength of the dent
+    float minimumCollisionImpulse = 0.5f;              // scaled impulse (N·s / 7500) below which nothing happens
     float minimumVertDistanceForDamagedMesh = 0.002f;  // m, repair tolerance
     std::vector<OriginalMeshVerts> originalMeshData;
     std::vector<OriginalMeshVerts> damagedMeshData;
     std::vector<OriginalWheelPos> originalWheelData;
     std::vector<OriginalWheelPos> damagedWheelData;
     std::unique_ptr<DamageData> damageData;
-    bool repairNow = false;                       // repair in the next frame (unless already repaired)
-    bool repaired = true;                         // nothing to repair since the last repair
-    bool deformingNow = false;                    // a damaged copy waits to be applied
-    bool deformed = false;                        // the last damaged copy has been applied
+    bool repairNow = false;     // repair in the next frame (unless already repaired)
+    bool repaired = true;       // nothing to repair since the last repair
+    bool deformingNow = false;  // a damaged copy waits to be applied
+    bool deformed = false;      // the last damaged copy has been applied
     bool recalculateNormals = false;
     bool recalculateBounds = false;
     bool wheelDamage = true;
-    float wheelDamageRadius = 2.0f;               // m
+    float wheelDamageRadius = 2.0f;  // m
     float wheelDamageMultiplier = 1.0f;
     bool wheelDetachment = true;
     bool lightDamage = true;
-    float lightDamageRadius = 0.75f;              // m
+    float lightDamageRadius = 0.75f;  // m
     float lightDamageMultiplier = 1.0f;
     bool partDamage = true;
-    float partDamageRadius = 1.0f;                // m
+    float partDamageRadius = 1.0f;  // m
     float partDamageMultiplier = 1.0f;
-    rw::ContactPoint contactPoint;                // first contact of the last damaging collision
+    rw::ContactPoint contactPoint;  // first contact of the last damaging collision
     std::vector<std::unique_ptr<ZEVO_Octree>> octrees;
 
     // Base start, then the one-time set-up.
@@ -179,7 +182,7 @@ public:
     glm::vec3 NearestVertexRaw(rw::Transform* trans, rw::MeshFilter* holder, const glm::vec3& point);
     // The same with the scan on a worker task.
     std::shared_ptr<rw::Task<glm::vec3>> NearestVertex(rw::Transform* trans, rw::MeshFilter* holder,
-                                                         const glm::vec3& point);
+                                                       const glm::vec3& point);
     // Saves the damage state (worker or same thread by the scene's switch).
     void Save();
     // Loads the damage state (worker or same thread by the scene's switch).
@@ -196,9 +199,8 @@ public:
 
     // The pure dent of one mesh copy: every vertex within radius of the mesh-local
     // contact c moves along -dir, clamped to maxDamage from its original.
-    static void DentVertices(std::vector<glm::vec3>& verts, const std::vector<glm::vec3>& original,
-                             const glm::vec3& c, const glm::vec3& dir, float impulse, float radius,
-                             float multiplier, float maxDamage);
+    static void DentVertices(std::vector<glm::vec3>& verts, const std::vector<glm::vec3>& original, const glm::vec3& c,
+                             const glm::vec3& dir, float impulse, float radius, float multiplier, float maxDamage);
 
 protected:
     void RegisterInto(ZEVO_CarController& root) override;

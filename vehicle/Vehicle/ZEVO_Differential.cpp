@@ -55,8 +55,13 @@ ZEVO_Differential::SlipRatios ZEVO_Differential::Slip(DifferentialType type, flo
         case DifferentialType::Open: s = out.total; break;
     }
     const float d = l - r;
-    if (d > 0.0f) { out.left = s; out.right = -s; }
-    else if (d < 0.0f) { out.left = -s; out.right = s; }
+    if (d > 0.0f) {
+        out.left = s;
+        out.right = -s;
+    } else if (d < 0.0f) {
+        out.left = -s;
+        out.right = s;
+    }
     return out;
 }
 
@@ -110,6 +115,4 @@ void ZEVO_Differential::Reload() {
     outputLeft = outputRight = 0.0f;
 }
 
-void ZEVO_Differential::RegisterInto(ZEVO_CarController& root) {
-    root.UpdateDifferentials();
-}
+void ZEVO_Differential::RegisterInto(ZEVO_CarController& root) { root.UpdateDifferentials(); }

@@ -215,7 +215,8 @@ void ZEVO_Engine::UpdateMaximumSpeed() {
 
     const float topRatio = gearbox->gearRatios.back();
     if (topRatio > 0.0f && maximumSpeed > 0.0f) {
-        const float ratio = (sum / static_cast<float>(count)) * (maxEngineRPM / topRatio) * 60.0f / 1000.0f / maximumSpeed;
+        const float ratio =
+            (sum / static_cast<float>(count)) * (maxEngineRPM / topRatio) * 60.0f / 1000.0f / maximumSpeed;
         for (auto* d : used)
             if (ActiveInTree(d->object())) d->finalDriveRatio = ratio;
     }
@@ -410,12 +411,13 @@ void ZEVO_Engine::GenerateKW() {
         else if (engineTemperature > optimalTemperature + 15.0f)
             a = Mathf::Lerp(1.0f, 0.7f, Fraction(engineTemperature, optimalTemperature + 15.0f, 150.0f));
     }
-    const float v = enableVVT && vvtOptimalRange.x <= engineRPM && engineRPM <= vvtOptimalRange.y ? vvtTorqueMultiplier : 1.0f;
+    const float v =
+        enableVVT && vvtOptimalRange.x <= engineRPM && engineRPM <= vvtOptimalRange.y ? vvtTorqueMultiplier : 1.0f;
     const float b = turboCharged && turboChargePsi > 0.0f && maxTurboChargePsi != 0.0f
                         ? 1.0f + (turboChargePsi / maxTurboChargePsi) * (turboChargerCoEfficient - 1.0f)
                         : 1.0f;
-    const float tau = NMCurve.Evaluate(engineRPM) * maximumTorqueAsNM * fuelInput * a * v * (1.0f - 0.3f * knockFactor) * b *
-                      multiplier;
+    const float tau = NMCurve.Evaluate(engineRPM) * maximumTorqueAsNM * fuelInput * a * v *
+                      (1.0f - 0.3f * knockFactor) * b * multiplier;
     multiplier = 1.0f;
     producedTorqueAsNM = Mathf::Clamp(tau, -1.8f * maximumTorqueAsNM, 1.8f * maximumTorqueAsNM);
 }
@@ -448,6 +450,4 @@ void ZEVO_Engine::ApplyNegativeFeedbackToWheel(ZEVO_WheelCollider* wheel, float 
     if (i >= 0.05f) wheel->AddNegativeFeedback(i);
 }
 
-void ZEVO_Engine::RegisterInto(ZEVO_CarController& root) {
-    root.Engine(this);
-}
+void ZEVO_Engine::RegisterInto(ZEVO_CarController& root) { root.Engine(this); }

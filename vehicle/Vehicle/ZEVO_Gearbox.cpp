@@ -161,7 +161,8 @@ const std::vector<float>& ZEVO_Gearbox::GearRPMs() {
 
 void ZEVO_Gearbox::ShiftUp() {
     if (shiftingNow) return;
-    if (transmissionType == TransmissionType::Automatic_DNRP && automaticGearSelector != SemiAutomaticDNRPGear::D) return;
+    if (transmissionType == TransmissionType::Automatic_DNRP && automaticGearSelector != SemiAutomaticDNRPGear::D)
+        return;
     if (currentGearState.gearState == GearState::InReverseGear) {
         ShiftToGear(0);
         return;
@@ -171,14 +172,16 @@ void ZEVO_Gearbox::ShiftUp() {
 
 void ZEVO_Gearbox::ShiftDown() {
     if (shiftingNow) return;
-    if (transmissionType == TransmissionType::Automatic_DNRP && automaticGearSelector != SemiAutomaticDNRPGear::D) return;
+    if (transmissionType == TransmissionType::Automatic_DNRP && automaticGearSelector != SemiAutomaticDNRPGear::D)
+        return;
     if (currentGear - 1 >= 0) ShiftToGear(currentGear - 1);
     else ShiftReverse();
 }
 
 void ZEVO_Gearbox::ShiftReverse() {
     if (shiftingNow) return;
-    if (transmissionType == TransmissionType::Automatic_DNRP && automaticGearSelector != SemiAutomaticDNRPGear::R) return;
+    if (transmissionType == TransmissionType::Automatic_DNRP && automaticGearSelector != SemiAutomaticDNRPGear::R)
+        return;
     auto* root = CarController();
     if (root && root->speed > 20.0f) return;
     ShiftToGear(-1);
@@ -242,6 +245,4 @@ std::vector<float> ZEVO_Gearbox::GearPreset(int totalGears) {
 
 void ZEVO_Gearbox::InitGears(int totalGears) { gearRatios = GearPreset(totalGears); }
 
-void ZEVO_Gearbox::RegisterInto(ZEVO_CarController& root) {
-    root.Gearbox(this);
-}
+void ZEVO_Gearbox::RegisterInto(ZEVO_CarController& root) { root.Gearbox(this); }

@@ -28,28 +28,28 @@ public:
     ZEVO_Gearbox();
     ~ZEVO_Gearbox() override;
 
-    bool overrideGear = false;             // held by OverrideGear; no shifting logic runs
+    bool overrideGear = false;  // held by OverrideGear; no shifting logic runs
     std::vector<float> gearRatios{4.35f, 2.5f, 1.66f, 1.23f, 1.0f, 0.85f};
-    std::vector<float> gearRPMs;           // filled by GearRPMs()
-    int currentGear = 0;                   // 0-based; 0 also in reverse
-    float gearInput = 0.0f;                // 1 when a gear transmits, 0 in neutral and park
+    std::vector<float> gearRPMs;  // filled by GearRPMs()
+    int currentGear = 0;          // 0-based; 0 also in reverse
+    float gearInput = 0.0f;       // 1 when a gear transmits, 0 in neutral and park
     bool forceToNGear = false;
     bool forceToRGear = false;
     CurrentGearState currentGearState;
     GearState defaultGearState = GearState::InForwardGear;
-    std::vector<float> targetSpeeds;       // km/h per gear
-    float shiftingTime = 0.2f;             // s
+    std::vector<float> targetSpeeds;  // km/h per gear
+    float shiftingTime = 0.2f;        // s
     bool shiftingNow = false;
     bool dontShiftTimer = true;
-    float lastTimeShifted = 0.0f;          // 1 when a shift completes, counts down by the frame time (s)
-    bool automaticTransmission = true;     // status for the HUD
+    float lastTimeShifted = 0.0f;       // 1 when a shift completes, counts down by the frame time (s)
+    bool automaticTransmission = true;  // status for the HUD
     TransmissionType transmissionType = TransmissionType::Automatic;
     SemiAutomaticDNRPGear automaticGearSelector = SemiAutomaticDNRPGear::D;
-    float shiftThreshold = 0.8f;           // fraction of the gear's target speed needed to shift up
-    float shiftUpRPM = 5500.0f;            // rpm at which the automatic shifts up
-    float shiftDownRPM = 2750.0f;          // rpm at which the automatic shifts down
-    float receivedTorqueAsNM = 0.0f;       // N·m from the clutch this step
-    float producedTorqueAsNM = 0.0f;       // N·m after the gear ratio
+    float shiftThreshold = 0.8f;      // fraction of the gear's target speed needed to shift up
+    float shiftUpRPM = 5500.0f;       // rpm at which the automatic shifts up
+    float shiftDownRPM = 2750.0f;     // rpm at which the automatic shifts down
+    float receivedTorqueAsNM = 0.0f;  // N·m from the clutch this step
+    float producedTorqueAsNM = 0.0f;  // N·m after the gear ratio
     ZEVO_Event_Output outputEvent;
     ZEVO_Output output;
 
@@ -94,15 +94,18 @@ protected:
     void RegisterInto(ZEVO_CarController& root) override;
 };
 
-template <> struct rw::EnumNames<ZEVO_Gearbox::GearState> {
+template <>
+struct rw::EnumNames<ZEVO_Gearbox::GearState> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 4> names{"Park", "InReverseGear", "Neutral", "InForwardGear"};
 };
-template <> struct rw::EnumNames<ZEVO_Gearbox::TransmissionType> {
+template <>
+struct rw::EnumNames<ZEVO_Gearbox::TransmissionType> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 3> names{"Manual", "Automatic", "Automatic_DNRP"};
 };
-template <> struct rw::EnumNames<ZEVO_Gearbox::SemiAutomaticDNRPGear> {
+template <>
+struct rw::EnumNames<ZEVO_Gearbox::SemiAutomaticDNRPGear> {
     static constexpr bool defined = true;
     static constexpr std::array<const char*, 4> names{"D", "N", "R", "P"};
 };

@@ -206,7 +206,8 @@ void ZEVO_Input::SubscribeHub() {
     M::OnGearShiftedTo.Subscribe(this, [this](int g) { ZEVO_InputManager_OnGearShiftedTo(g); });
     M::OnGearShiftedToN.Subscribe(this, [this] { ZEVO_InputManager_OnGearShiftedToN(); });
     M::OnGearToggle.Subscribe(this, [this](ZEVO_Gearbox::TransmissionType t) { ZEVO_InputManager_OnGearToggle(t); });
-    M::OnAutomaticGear.Subscribe(this, [this](ZEVO_Gearbox::SemiAutomaticDNRPGear g) { ZEVO_InputManager_OnAutomaticGear(g); });
+    M::OnAutomaticGear.Subscribe(
+        this, [this](ZEVO_Gearbox::SemiAutomaticDNRPGear g) { ZEVO_InputManager_OnAutomaticGear(g); });
     M::OnTrailerDetach.Subscribe(this, [this] { ZEVO_InputManager_OnTrailerDetach(); });
     M::OnRecord.Subscribe(this, [this] { ZEVO_InputManager_OnRecord(); });
     M::OnReplay.Subscribe(this, [this] { ZEVO_InputManager_OnReplay(); });
@@ -255,12 +256,12 @@ namespace {
 [[maybe_unused]] const char* Flag(bool v) { return v ? "True" : "False"; }
 }  // namespace
 
-#define ZEVO_LIGHTS_HANDLER(name, body)            \
-    void ZEVO_Input::name() {                      \
-        if (!Controllable()) return;               \
+#define ZEVO_LIGHTS_HANDLER(name, body)                  \
+    void ZEVO_Input::name() {                            \
+        if (!Controllable()) return;                     \
         ZEVO_Lights* lights = CarController()->Lights(); \
-        if (!lights) return;                       \
-        body                                       \
+        if (!lights) return;                             \
+        body                                             \
     }
 
 ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedLowBeamLights, {
@@ -290,14 +291,14 @@ ZEVO_LIGHTS_HANDLER(ZEVO_InputManager_OnPressedIndicatorLights, {
     Inform(std::string("Switched All Indicators To ") + Flag(lights->indicatorsAll));
 })
 
-#define ZEVO_STABILITY_HANDLER(name, field, text)                         \
-    void ZEVO_Input::name() {                                             \
-        ZEVO_CarController* car = CarController();                        \
-        if (!Controllable()) return;                                      \
-        ZEVO_Stability* st = car->Stability();                            \
-        if (!st) return;                                                  \
-        st->field = !st->field;                                           \
-        Inform(std::string(text) + Flag(st->field));                      \
+#define ZEVO_STABILITY_HANDLER(name, field, text)    \
+    void ZEVO_Input::name() {                        \
+        ZEVO_CarController* car = CarController();   \
+        if (!Controllable()) return;                 \
+        ZEVO_Stability* st = car->Stability();       \
+        if (!st) return;                             \
+        st->field = !st->field;                      \
+        Inform(std::string(text) + Flag(st->field)); \
     }
 
 ZEVO_STABILITY_HANDLER(ZEVO_InputManager_OnSteeringHelper, steeringHelper, "Switched Steering Helper To ")
@@ -387,6 +388,4 @@ void ZEVO_Input::ZEVO_InputManager_OnTrailerDetach() {}
 void ZEVO_Input::ZEVO_InputManager_OnRecord() {}
 void ZEVO_Input::ZEVO_InputManager_OnReplay() {}
 
-void ZEVO_Input::RegisterInto(ZEVO_CarController& root) {
-    root.Inputs(this);
-}
+void ZEVO_Input::RegisterInto(ZEVO_CarController& root) { root.Inputs(this); }

@@ -22,37 +22,37 @@ public:
     ZEVO_Input();
     ~ZEVO_Input() override;
 
-    bool overridePlayerInputs = false;   // the record was handed in by OverrideInputs
-    bool overrideExternalInputs = false; // skip the vehicle-side driving aids
+    bool overridePlayerInputs = false;         // the record was handed in by OverrideInputs
+    bool overrideExternalInputs = false;       // skip the vehicle-side driving aids
     ZEVO_InputsRef inputs = ZEVO_NewInputs();  // the record read every frame (shared)
 
     // Processed inputs that the car controller copies.
-    float throttleInput = 0.0f;            // 0..1 after the dead zone and the aids
-    float steerInput = 0.0f;             // always within [-1, 1]
-    float brakeInput = 0.0f;               // 0..1
-    float handbrakeInput = 0.0f;           // 0..1
-    float clutchInput = 0.0f;              // 0..1
-    float nosInput = 0.0f;                 // 0..1
+    float throttleInput = 0.0f;   // 0..1 after the dead zone and the aids
+    float steerInput = 0.0f;      // always within [-1, 1]
+    float brakeInput = 0.0f;      // 0..1
+    float handbrakeInput = 0.0f;  // 0..1
+    float clutchInput = 0.0f;     // 0..1
+    float nosInput = 0.0f;        // 0..1
 
     // Steering factor (0..1) by absolute speed in km/h; an empty curve means none.
     rw::AnimationCurve steeringCurve{{{0, 1}, {100, 0.2f}, {200, 0.15f}}};
-    bool steeringLimiter = true;         // limit steering against the slide
-    bool counterSteering = true;         // add counter-steering from front slip
-    float counterSteerFactor = 0.5f;       // factor on the sideways slip angle fed back as steering
-    bool autoReverse = true;             // brake at standstill selects reverse (automatic gearbox)
+    bool steeringLimiter = true;      // limit steering against the slide
+    bool counterSteering = true;      // add counter-steering from front slip
+    float counterSteerFactor = 0.5f;  // factor on the sideways slip angle fed back as steering
+    bool autoReverse = true;          // brake at standstill selects reverse (automatic gearbox)
     bool inverseThrottleBrakeOnReverse = true;
     bool cutThrottleWhenShifting = true;
-    bool applyBrakeOnDisable = false;    // read by the car controller when control is off
-    bool applyHandBrakeOnDisable = true; // likewise
+    bool applyBrakeOnDisable = false;     // read by the car controller when control is off
+    bool applyHandBrakeOnDisable = true;  // likewise
 
-    float steeringDeadzone = 0.05f;        // fraction of full input ignored
-    float throttleDeadzone = 0.05f;        // fraction of full input ignored
-    float brakeDeadzone = 0.05f;           // fraction of full input ignored
-    float handbrakeDeadzone = 0.05f;       // fraction of full input ignored
-    float nosDeadzone = 0.05f;             // fraction of full input ignored
-    float clutchDeadzone = 0.05f;          // fraction of full input ignored
+    float steeringDeadzone = 0.05f;   // fraction of full input ignored
+    float throttleDeadzone = 0.05f;   // fraction of full input ignored
+    float brakeDeadzone = 0.05f;      // fraction of full input ignored
+    float handbrakeDeadzone = 0.05f;  // fraction of full input ignored
+    float nosDeadzone = 0.05f;        // fraction of full input ignored
+    float clutchDeadzone = 0.05f;     // fraction of full input ignored
 
-    bool oldCanControl = false;          // the root's flags seen in the last frame
+    bool oldCanControl = false;  // the root's flags seen in the last frame
     bool oldExternalControl = false;
 
     // The input hub (cached; found or created through its singleton).

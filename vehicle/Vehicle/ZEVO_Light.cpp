@@ -97,13 +97,13 @@ void ZEVO_Light::OnStarted() {
             return vertex ? rw::LightRenderMode::ForceVertex : rw::LightRenderMode::ForcePixel;
         };
         switch (lightType) {
-        case LightType::Headlight_LowBeam: lightRendererMode = mode(s->useHeadLightsAsVertexLights); break;
-        case LightType::Brakelight:
-        case LightType::Taillight: lightRendererMode = mode(s->useBrakeLightsAsVertexLights); break;
-        case LightType::Reverselight: lightRendererMode = mode(s->useReverseLightsAsVertexLights); break;
-        case LightType::IndicatorLeftLight:
-        case LightType::IndicatorRightLight: lightRendererMode = mode(s->useIndicatorLightsAsVertexLights); break;
-        case LightType::Headlight_HighBeam: break;  // keeps its authored mode
+            case LightType::Headlight_LowBeam: lightRendererMode = mode(s->useHeadLightsAsVertexLights); break;
+            case LightType::Brakelight:
+            case LightType::Taillight: lightRendererMode = mode(s->useBrakeLightsAsVertexLights); break;
+            case LightType::Reverselight: lightRendererMode = mode(s->useReverseLightsAsVertexLights); break;
+            case LightType::IndicatorLeftLight:
+            case LightType::IndicatorRightLight: lightRendererMode = mode(s->useIndicatorLightsAsVertexLights); break;
+            case LightType::Headlight_HighBeam: break;  // keeps its authored mode
         }
     }
     FindMainCamera();
@@ -113,21 +113,21 @@ void ZEVO_Light::OnStarted() {
 float ZEVO_Light::TargetIntensity(const ZEVO_Lights& m) const {
     const float I = intensity;
     switch (lightType) {
-    case LightType::Headlight_LowBeam:
-    case LightType::Taillight: return m.lowBeamHeadlights ? I : 0.0f;
-    case LightType::Headlight_HighBeam:
-        if (!m.highBeamHeadlights) return 0.0f;
-        if (m.highBeamWithLowBeamOnly && !m.lowBeamHeadlights) return 0.0f;
-        return I;
-    case LightType::Brakelight: {
-        const float base = (m.lowBeamHeadlights && !m.tailLightFound) ? 0.3f : 0.0f;
-        return m.brakeLights ? std::min(base + I, I) : base;
-    }
-    case LightType::Reverselight: return m.reverseLights ? I : 0.0f;
-    case LightType::IndicatorLeftLight:
-        return ((m.indicatorsLeft || m.indicatorsAll) && m.indicatorTimer < 0.5f) ? I : 0.0f;
-    case LightType::IndicatorRightLight:
-        return ((m.indicatorsRight || m.indicatorsAll) && m.indicatorTimer < 0.5f) ? I : 0.0f;
+        case LightType::Headlight_LowBeam:
+        case LightType::Taillight: return m.lowBeamHeadlights ? I : 0.0f;
+        case LightType::Headlight_HighBeam:
+            if (!m.highBeamHeadlights) return 0.0f;
+            if (m.highBeamWithLowBeamOnly && !m.lowBeamHeadlights) return 0.0f;
+            return I;
+        case LightType::Brakelight: {
+            const float base = (m.lowBeamHeadlights && !m.tailLightFound) ? 0.3f : 0.0f;
+            return m.brakeLights ? std::min(base + I, I) : base;
+        }
+        case LightType::Reverselight: return m.reverseLights ? I : 0.0f;
+        case LightType::IndicatorLeftLight:
+            return ((m.indicatorsLeft || m.indicatorsAll) && m.indicatorTimer < 0.5f) ? I : 0.0f;
+        case LightType::IndicatorRightLight:
+            return ((m.indicatorsRight || m.indicatorsAll) && m.indicatorTimer < 0.5f) ? I : 0.0f;
     }
     return 0.0f;
 }

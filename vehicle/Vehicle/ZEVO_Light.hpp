@@ -45,26 +45,26 @@ public:
 
     LightType lightType = LightType::Headlight_LowBeam;
     rw::LightRenderMode lightRendererMode = rw::LightRenderMode::Auto;
-    bool overrideRenderMode = false;       // keep the authored render mode instead of the settings'
-    float intensity = 1.0f;                // full intensity of the light
-    float smoothness = 0.5f;               // easing speed of the intensity
+    bool overrideRenderMode = false;  // keep the authored render mode instead of the settings'
+    float intensity = 1.0f;           // full intensity of the light
+    float smoothness = 0.5f;          // easing speed of the intensity
     rw::Ref<rw::MeshRenderer> emissiveRenderer;
     int emissiveMaterialIndex = 0;
     rw::Material* emissiveMaterial = nullptr;  // the renderer's instance, taken on first use
-    glm::vec4 emissiveColor{1.0f};         // glow at intensity 1
+    glm::vec4 emissiveColor{1.0f};             // glow at intensity 1
     std::string shaderKeywordEmissionEnable = "_EMISSION";
     std::string shaderKeywordEmissionColor = "_EmissionColor";
     std::vector<ZEVO_EmissiveRenderer> additionalEmissiveRenderers;
     bool useLensFlares = true;
     rw::Ref<rw::LensFlare> lensFlare_Trund;  // found on the same object at start
     float flareBrightness = 1.5f;
-    float finalFlareBrightness = 0.0f;     // last computed flare brightness
+    float finalFlareBrightness = 0.0f;  // last computed flare brightness
     bool isBreakable = true;
-    float strength = 100.0f;               // remaining strength, 0..100
-    int breakPoint = 35;                   // breaks at this strength or below
-    float orgStrength = 100.0f;            // restored by repair (taken from strength at start)
+    float strength = 100.0f;     // remaining strength, 0..100
+    int breakPoint = 35;         // breaks at this strength or below
+    float orgStrength = 100.0f;  // restored by repair (taken from strength at start)
     bool broken = false;
-    rw::Ref<rw::Camera> mainCam;           // the scene's main camera, refreshed every second
+    rw::Ref<rw::Camera> mainCam;  // the scene's main camera, refreshed every second
 
     // The engine light on the lamp's own object (cached).
     rw::Light* LightSource();
@@ -96,10 +96,10 @@ private:
     bool warnedNoLightSource_ = false;  // the missing engine light is reported once
 };
 
-template <> struct rw::EnumNames<ZEVO_Light::LightType> {
+template <>
+struct rw::EnumNames<ZEVO_Light::LightType> {
     static constexpr bool defined = true;
-    static constexpr std::array<const char*, 7> names{"Headlight_LowBeam",  "Headlight_HighBeam",
-                                                      "Brakelight",         "Taillight",
-                                                      "Reverselight",       "IndicatorLeftLight",
+    static constexpr std::array<const char*, 7> names{"Headlight_LowBeam",  "Headlight_HighBeam", "Brakelight",
+                                                      "Taillight",          "Reverselight",       "IndicatorLeftLight",
                                                       "IndicatorRightLight"};
 };

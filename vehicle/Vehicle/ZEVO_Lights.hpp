@@ -18,12 +18,12 @@ public:
     std::vector<rw::Ref<ZEVO_Light>> lights;
     bool lowBeamHeadlights = false;
     bool highBeamHeadlights = false;
-    bool brakeLights = false;         // derived every frame from the root's brake input
-    bool reverseLights = false;       // derived every frame from the root's reversing state
+    bool brakeLights = false;    // derived every frame from the root's brake input
+    bool reverseLights = false;  // derived every frame from the root's reversing state
     bool indicatorsLeft = false;
     bool indicatorsRight = false;
     bool indicatorsAll = false;
-    float indicatorTimer = 0.0f;      // s, wraps at 1
+    float indicatorTimer = 0.0f;  // s, wraps at 1
     bool tailLightFound = false;
     bool highBeamLightFound = false;
     bool highBeamWithLowBeamOnly = false;  // a high beam shines only while the low beam is on

@@ -102,6 +102,4 @@ void ZEVO_Lod::OnFrame() {
     currentLODLevel_Old = currentLODLevel;
 }
 
-void ZEVO_Lod::RegisterInto(ZEVO_CarController& root) {
-    root.LOD(this);
-}
+void ZEVO_Lod::RegisterInto(ZEVO_CarController& root) { root.LOD(this); }

@@ -31,12 +31,12 @@ public:
     rw::Ref<ZEVO_Stability> stability;
     rw::Ref<ZEVO_Damage> damage;
     rw::Ref<ZEVO_Particles> particles;
-    rw::Ref<ZEVO_WheelBlur> wheelBlur;       // the add-on registry's, when the vehicle has one
-    bool forceToFirstLevel = false;   // always level 0
-    bool forceToLatestLevel = false;  // always level 2
-    int currentLODLevel = 0;          // 0..3, level of this frame
-    int currentLODLevel_Old = 0;      // level of the previous frame
-    float lodFactor = 0.8f;           // distance scale setting
+    rw::Ref<ZEVO_WheelBlur> wheelBlur;  // the add-on registry's, when the vehicle has one
+    bool forceToFirstLevel = false;     // always level 0
+    bool forceToLatestLevel = false;    // always level 2
+    int currentLODLevel = 0;            // 0..3, level of this frame
+    int currentLODLevel_Old = 0;        // level of the previous frame
+    float lodFactor = 0.8f;             // distance scale setting
 
     // Distance scale between 0.5 and 1.5 from lodFactor.
     float LODFactor() const;

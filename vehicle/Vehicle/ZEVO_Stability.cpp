@@ -206,9 +206,9 @@ void ZEVO_Stability::SteerHelper(float dt) {
     const glm::vec3 up = car->transform().up();
     const bool backwards = lv.z < 0.0f;
     body->AddTorque(up * (w.y * k * 0.125f * (backwards ? 1.0f : -1.0f) * f), rw::ForceMode::VelocityChange);
-    body->AddTorque(up * (k * (car->steerAngle / 40.0f) * Mathf::Clamp01(speed / 80.0f) * 0.75f *
-                          (backwards ? -1.0f : 1.0f) * f),
-                    rw::ForceMode::VelocityChange);
+    body->AddTorque(
+        up * (k * (car->steerAngle / 40.0f) * Mathf::Clamp01(speed / 80.0f) * 0.75f * (backwards ? -1.0f : 1.0f) * f),
+        rw::ForceMode::VelocityChange);
 }
 
 void ZEVO_Stability::TractionHelper() {
@@ -254,8 +254,8 @@ void ZEVO_Stability::LimitDriftAngle(float dt) {
     if (glm::length(v) < 0.00001f) return;  // no direction of travel: no drift angle
     const float angle = Mathf::SignedAngle(transform().forward(), v, glm::vec3(0, 1, 0));
     if (std::abs(angle) <= maxDriftAngle) return;
-    body->SetAngularVelocity(
-        Mathf::Lerp(body->angularVelocity(), glm::vec3(0.0f), Mathf::Clamp01(dt * driftAngleCorrectionFactor * groundedFactor)));
+    body->SetAngularVelocity(Mathf::Lerp(body->angularVelocity(), glm::vec3(0.0f),
+                                         Mathf::Clamp01(dt * driftAngleCorrectionFactor * groundedFactor)));
 }
 
 void ZEVO_Stability::Drift() {
@@ -290,11 +290,10 @@ void ZEVO_Stability::Drift() {
 
     body->AddTorque(car->transform().up() * (car->steerInput_P * car->throttleInput_P * dir * 0.7f * g),
                     rw::ForceMode::Acceleration);
-    body->AddForceAtPosition(tr.forward() * (2000.0f * S2 * std::min(std::abs(4.0f * F2signed), 1.0f) * dir * g), pivot);
-    body->AddForceAtPosition(tr.right() * (1500.0f * S2signed * std::min(4.0f * Mathf::Clamp01(F2signed), 1.0f) * dir * g),
+    body->AddForceAtPosition(tr.forward() * (2000.0f * S2 * std::min(std::abs(4.0f * F2signed), 1.0f) * dir * g),
                              pivot);
+    body->AddForceAtPosition(
+        tr.right() * (1500.0f * S2signed * std::min(4.0f * Mathf::Clamp01(F2signed), 1.0f) * dir * g), pivot);
 }
 
-void ZEVO_Stability::RegisterInto(ZEVO_CarController& root) {
-    root.Stability(this);
-}
+void ZEVO_Stability::RegisterInto(ZEVO_CarController& root) { root.Stability(this); }

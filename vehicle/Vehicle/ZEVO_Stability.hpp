@@ -24,9 +24,9 @@ public:
     ZEVO_Stability();
     ~ZEVO_Stability() override;
 
-    rw::Ref<ZEVO_Axles> AxleManager;       // taken at start
-    rw::Ref<ZEVO_Axle> frontAxle;          // taken at start
-    rw::Ref<ZEVO_Axle> rearAxle;           // taken at start
+    rw::Ref<ZEVO_Axles> AxleManager;  // taken at start
+    rw::Ref<ZEVO_Axle> frontAxle;     // taken at start
+    rw::Ref<ZEVO_Axle> rearAxle;      // taken at start
     // The root's role lists (the root refills them in place on every read).
     std::vector<ZEVO_Axle*>* poweredAxles = nullptr;
     std::vector<ZEVO_Axle*>* steeringAxles = nullptr;
@@ -35,26 +35,26 @@ public:
     bool ABS = true;
     bool ESP = true;
     bool TCS = true;
-    float engageABSThreshold = 0.35f;      // |forward slip| × brake input
-    float engageESPThreshold = 0.35f;      // |summed sideways slip| of an axle
-    float engageTCSThreshold = 0.35f;      // |forward slip|
-    float ABSIntensity = 1.0f;             // 0..1 share of the brake torque cut
+    float engageABSThreshold = 0.35f;  // |forward slip| × brake input
+    float engageESPThreshold = 0.35f;  // |summed sideways slip| of an axle
+    float engageTCSThreshold = 0.35f;  // |forward slip|
+    float ABSIntensity = 1.0f;         // 0..1 share of the brake torque cut
     float ESPIntensity = 1.0f;
-    float TCSIntensity = 1.0f;             // 0..1 share of the motor torque cut
-    bool ABSEngaged = false;               // the aid acted in this step
+    float TCSIntensity = 1.0f;  // 0..1 share of the motor torque cut
+    bool ABSEngaged = false;    // the aid acted in this step
     bool ESPEngaged = false;
     bool TCSEngaged = false;
     bool steeringHelper = true;
     bool tractionHelper = true;
     bool angularDragHelper = false;
     bool driftAngleLimiter = false;
-    float maxDriftAngle = 35.0f;           // degrees
+    float maxDriftAngle = 35.0f;  // degrees
     float driftAngleCorrectionFactor = 5.0f;
     float steerHelperStrength = 0.025f;
     float tractionHelperStrength = 0.05f;
     float angularDragHelperStrength = 0.075f;
-    float groundedFactor = 0.0f;           // 0..1, grows while grounded
-    float wheelForceFactor = 0.0f;         // 0..1, share of the weight carried by the wheels
+    float groundedFactor = 0.0f;    // 0..1, grows while grounded
+    float wheelForceFactor = 0.0f;  // 0..1, share of the weight carried by the wheels
 
     void OnStarted() override;
     void OnPhysicsStep() override;

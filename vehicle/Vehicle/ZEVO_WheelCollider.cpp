@@ -279,7 +279,8 @@ void ZEVO_WheelCollider::MotorTorque() {
     rw::WheelCollider* wc = WheelCollider();
     float T = motorTorque;
     if (T >= 0.0f) {
-        if (cutTractionESP != 0.0f) T = std::max(0.0f, T - std::max(0.0f, T * std::fabs(SidewaysSlip()) * cutTractionESP));
+        if (cutTractionESP != 0.0f)
+            T = std::max(0.0f, T - std::max(0.0f, T * std::fabs(SidewaysSlip()) * cutTractionESP));
         if (cutTractionTCS != 0.0f) {
             const float fs = ForwardSlip();
             if (std::fabs(fs) > 0.05f && WheelRPM() >= 0.0f)
@@ -401,10 +402,12 @@ void ZEVO_WheelCollider::Drift() {
         forwardFrictionCurve.asymptoteValue = Mathf::Clamp(forwardFrictionCurve_Def.asymptoteValue + sqrVel,
                                                            minForwardStiffnessForDrift, maxForwardStiffnessForDrift);
     } else {
-        forwardFrictionCurve.extremumValue = Mathf::Clamp(forwardFrictionCurve_Def.extremumValue - 2.0f * sqrVel,
-                                                          0.5f * minForwardStiffnessForDrift, maxForwardStiffnessForDrift);
-        forwardFrictionCurve.asymptoteValue = Mathf::Clamp(forwardFrictionCurve_Def.asymptoteValue - 2.0f * sqrVel,
-                                                           0.5f * minForwardStiffnessForDrift, maxForwardStiffnessForDrift);
+        forwardFrictionCurve.extremumValue =
+            Mathf::Clamp(forwardFrictionCurve_Def.extremumValue - 2.0f * sqrVel, 0.5f * minForwardStiffnessForDrift,
+                         maxForwardStiffnessForDrift);
+        forwardFrictionCurve.asymptoteValue =
+            Mathf::Clamp(forwardFrictionCurve_Def.asymptoteValue - 2.0f * sqrVel, 0.5f * minForwardStiffnessForDrift,
+                         maxForwardStiffnessForDrift);
     }
     sidewaysFrictionCurve.extremumValue = Mathf::Clamp(sidewaysFrictionCurve_Def.extremumValue - sqrVel,
                                                        minSidewaysStiffnessForDrift, maxSidewaysStiffnessForDrift);
@@ -521,7 +524,8 @@ void ZEVO_WheelCollider::WheelAlign() {
     glm::quat rot;
     wc->GetWorldPose(pos, rot);
     // Wrapped to one turn: the angle stays precise however long the wheel spins.
-    wheelRotation = Mathf::Repeat(wheelRotation + _filteredRpm * RPM_TO_DEGREES_MULTIPLIER * rw::Time::deltaTime(), 360.0f);
+    wheelRotation =
+        Mathf::Repeat(wheelRotation + _filteredRpm * RPM_TO_DEGREES_MULTIPLIER * rw::Time::deltaTime(), 360.0f);
     rw::Transform& m = model->transform();
     const bool left = transform().localPosition().x < 0.0f;
     // Offset, camber and caster of zero are skipped: the same pose, fewer transform writes.
@@ -574,8 +578,8 @@ void ZEVO_WheelCollider::DetachWheel() {
     if (rw::MeshFilter* biggest = ZEVO_GetBounds::GetBiggestMesh(copy->transform())) {
         if (const rw::Mesh* mesh = biggest->drawnMesh()) {
             // The hull in the collider object's own space, so it matches what is drawn.
-            const glm::mat4 toHolder = holder->transform().worldToLocalMatrix() *
-                                       biggest->transform().localToWorldMatrix();
+            const glm::mat4 toHolder =
+                holder->transform().worldToLocalMatrix() * biggest->transform().localToWorldMatrix();
             std::vector<glm::vec3> points;
             points.reserve(mesh->vertexCount());
             for (const glm::vec3& v : mesh->vertices()) points.emplace_back(toHolder * glm::vec4(v, 1.0f));

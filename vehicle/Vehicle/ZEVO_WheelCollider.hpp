@@ -15,7 +15,10 @@
 class ZEVO_Axle;
 class ZEVO_GroundMaterials;
 class ZEVO_SkidmarksManager;
-namespace rw { class AudioSource; class AudioClip; }
+namespace rw {
+class AudioSource;
+class AudioClip;
+}  // namespace rw
 
 class ZEVO_WheelCollider : public ZEVO_Component {
     RW_TYPE(ZEVO_WheelCollider, ZEVO_Component)
@@ -46,9 +49,9 @@ public:
     ZEVO_WheelCollider();
     ~ZEVO_WheelCollider() override;
 
-    rw::Ref<rw::WheelCollider> _wheelCollider;   // cache behind WheelCollider()
-    rw::Ref<ZEVO_Axle> connectedAxle;            // set by the axle every step
-    rw::WheelHit wheelHit;                       // last ground contact
+    rw::Ref<rw::WheelCollider> _wheelCollider;  // cache behind WheelCollider()
+    rw::Ref<ZEVO_Axle> connectedAxle;           // set by the axle every step
+    rw::WheelHit wheelHit;                      // last ground contact
     bool alignWheels = true;
     bool isGrounded = false;
     bool isSkidding = false;
@@ -58,45 +61,45 @@ public:
     float steerInput = 0.0f;                 // -1..1 (reset only)
     float handbrakeInput = 0.0f;             // 0..1
     float negativeFeedbackIntensity = 0.0f;  // 0..1 share of the motor torque fed back against the wheel
-    rw::Ref<rw::SceneObject> wheelModel;         // the visible wheel (authored)
-    float wheelRPM2Speed = 0.0f;                 // km/h
+    rw::Ref<rw::SceneObject> wheelModel;     // the visible wheel (authored)
+    float wheelRPM2Speed = 0.0f;             // km/h
     float _filteredRpm = 0.0f;               // rpm, smoothed
-    float width = 0.25f;                         // skid-mark width, m
-    float wheelRotation = 0.0f;                  // degrees
+    float width = 0.25f;                     // skid-mark width, m
+    float wheelRotation = 0.0f;              // degrees
     float camber = 0.0f;                     // degrees
     float caster = 0.0f;                     // degrees
     float offset = 0.0f;                     // m, outward shift of the model
-    float totalWheelTemp = 20.0f;                // tyre temperature, °C
+    float totalWheelTemp = 20.0f;            // tyre temperature, °C
     float _filteredForwardSlip = 0.0f;       // smoothed forward slip (see rw::WheelCollider)
     float _filteredSidewaysSlip = 0.0f;      // smoothed sideways slip
     float bumpForce = 0.0f;                  // N, suspension force change of this step
     float oldForce = 0.0f;                   // N, suspension force of the last step
     bool drawSkid = true;
     int lastSkidmark = -1;
-    int lastSkidmarkGroundIndex = 0;             // ground of this wheel's previous skid-mark section
+    int lastSkidmarkGroundIndex = 0;  // ground of this wheel's previous skid-mark section
     rw::WheelFrictionCurve forwardFrictionCurve;
     rw::WheelFrictionCurve sidewaysFrictionCurve;
     rw::WheelFrictionCurve forwardFrictionCurve_Def;
     rw::WheelFrictionCurve sidewaysFrictionCurve_Def;
-    float cutTractionESP = 0.0f;             // 0..1 share of the motor torque the ESP cuts
-    float cutTractionTCS = 0.0f;             // 0..1 share the traction control cuts
-    float cutBrakeABS = 0.0f;                // 0..1 share of the brake the ABS releases
-    rw::Ref<rw::AudioSource> skidAudioSource;    // the wheel's presentation
+    float cutTractionESP = 0.0f;               // 0..1 share of the motor torque the ESP cuts
+    float cutTractionTCS = 0.0f;               // 0..1 share the traction control cuts
+    float cutBrakeABS = 0.0f;                  // 0..1 share of the brake the ABS releases
+    rw::Ref<rw::AudioSource> skidAudioSource;  // the wheel's presentation
     std::shared_ptr<rw::AudioClip> skidClip;
-    float skidVolume = 0.0f;                 // 0..1
+    float skidVolume = 0.0f;  // 0..1
     bool deflated = false;
-    float deflatedRadiusMultiplier = 0.8f;   // factor on the radius of a flat tyre
+    float deflatedRadiusMultiplier = 0.8f;      // factor on the radius of a flat tyre
     float deflatedStiffnessMultiplier = 0.25f;  // factor on the grip of a flat tyre
-    float defRadius = -1.0f;                 // m, the radius before a deflate (-1: none recorded)
+    float defRadius = -1.0f;                    // m, the radius before a deflate (-1: none recorded)
     bool driftMode = false;
     bool stableFrictionCurves = false;
-    float minForwardStiffnessForDrift = 0.75f;  // factor
-    float maxForwardStiffnessForDrift = 1.25f;  // factor
+    float minForwardStiffnessForDrift = 0.75f;   // factor
+    float maxForwardStiffnessForDrift = 1.25f;   // factor
     float minSidewaysStiffnessForDrift = 0.45f;  // factor
-    float maxSidewaysStiffnessForDrift = 1.0f;  // factor
+    float maxSidewaysStiffnessForDrift = 1.0f;   // factor
     float wheelbase = 2.55f;                     // m, for Ackermann steering
     float trackWidth = 1.5f;                     // m
-    float sqrVel = 0.0f;                     // m²/s², squared speed of the body
+    float sqrVel = 0.0f;                         // m²/s², squared speed of the body
     std::shared_ptr<ZEVO_GroundMaterials> cachedGroundMaterials;
     rw::Ref<ZEVO_SkidmarksManager> cachedSkidmarksManager;
 

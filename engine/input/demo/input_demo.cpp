@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
         return 3;
     }
     const int width = 640, height = 360;
-    SDL_Window* window = SDL_CreateWindow("roadwend input demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          width, height, SDL_WINDOW_SHOWN);
+    SDL_Window* window = SDL_CreateWindow("roadwend input demo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_SHOWN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "input_demo: no window: %s\n", SDL_GetError());
@@ -92,13 +92,15 @@ int main(int argc, char** argv) {
                 }
                 const Uint64 now = SDL_GetPerformanceCounter();
                 // A scripted run uses a fixed step so that it plays the same on any machine.
-                const float dt = scriptPath ? 1.0f / 60.0f
-                                            : static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
+                const float dt =
+                    scriptPath ? 1.0f / 60.0f
+                               : static_cast<float>(now - last) / static_cast<float>(SDL_GetPerformanceFrequency());
                 last = now;
                 engine.Frame(dt);
                 if (rw::Input::GetKeyDown(rw::KeyCode::Escape)) engine.Quit();
 
-                const float s = steer->ReadValue<float>(), t = throttle->ReadValue<float>(), b = brake->ReadValue<float>();
+                const float s = steer->ReadValue<float>(), t = throttle->ReadValue<float>(),
+                            b = brake->ReadValue<float>();
                 x = std::clamp(x + s * 240.0f * dt, 20.0f, width - 20.0f);
                 y = std::clamp(y + (b - t) * 160.0f * dt, 20.0f, height - 20.0f);
                 minX = std::min(minX, x);

@@ -72,7 +72,8 @@ TEST(WindowDrive, ScriptedDriveOnTheTestTrackShowsTheCar) {
     rw::Engine engine(rw::EngineConfig{.headless = false});
     engine.AddSubsystem(std::make_unique<rw::InputSystem>());
     engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
-    auto renderOwned = std::make_unique<rw::RenderSystem>(rw::WindowConfig{.width = 640, .height = 360, .vsync = false});
+    auto renderOwned =
+        std::make_unique<rw::RenderSystem>(rw::WindowConfig{.width = 640, .height = 360, .vsync = false});
     rw::RenderSystem* render = renderOwned.get();
     engine.AddSubsystem(std::move(renderOwned));
     ASSERT_TRUE(render->hasWindow()) << "no GL window (this test runs under xvfb-run)";
@@ -143,7 +144,8 @@ TEST(WindowDrive, ScriptedDriveOnTheTestTrackShowsTheCar) {
     ASSERT_GE(cy, 0);
     ASSERT_LT(cy, img.h);
 
-    if (const char* keep = std::getenv("ROADWEND_KEEP_SCREENSHOT")) std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("ROADWEND_KEEP_SCREENSHOT"))
+        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
     // Somewhere on the car (body or cabin) the picture differs from both the
     // sky and the ground beside the car on the same row.
     const glm::vec3 sky = img.Patch(img.w / 2, 4, 3);

@@ -35,7 +35,8 @@ TEST(WindowOnFoot, LeaveTheCarWalkTwoMetresAndGetBackIn) {
     rw::Engine engine(rw::EngineConfig{.headless = false});
     engine.AddSubsystem(std::make_unique<rw::InputSystem>());
     engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
-    auto renderOwned = std::make_unique<rw::RenderSystem>(rw::WindowConfig{.width = 640, .height = 360, .vsync = false});
+    auto renderOwned =
+        std::make_unique<rw::RenderSystem>(rw::WindowConfig{.width = 640, .height = 360, .vsync = false});
     rw::RenderSystem* render = renderOwned.get();
     engine.AddSubsystem(std::move(renderOwned));
     ASSERT_TRUE(render->hasWindow()) << "no GL window (this test runs under xvfb-run)";
@@ -49,14 +50,17 @@ TEST(WindowOnFoot, LeaveTheCarWalkTwoMetresAndGetBackIn) {
     auto rigTemplate = rw::Assets::Get<rw::ObjectTemplate>("ZEVO_Camera");
     ASSERT_NE(rigTemplate, nullptr);
     ASSERT_NE(rw::Instantiate(*rigTemplate), nullptr);
-    ZEVO_CarController* car = ZEVO::SpawnZEV("ZEVO_MinimalCar", {0, 0.6f, 10}, glm::quat(1, 0, 0, 0), false, true, true);
+    ZEVO_CarController* car =
+        ZEVO::SpawnZEV("ZEVO_MinimalCar", {0, 0.6f, 10}, glm::quat(1, 0, 0, 0), false, true, true);
     ASSERT_NE(car, nullptr);
     QHX_EnterExitVehicle* marker = car->object().AddComponent<QHX_EnterExitVehicle>();
     QHX_EnterExitPlayer* player = rw::FindObjectOfType<QHX_EnterExitPlayer>();
     ASSERT_NE(player, nullptr);
 
     const float dt = 1.0f / 60.0f;
-    auto run = [&](int n) { for (int i = 0; i < n; ++i) engine.Frame(dt); };
+    auto run = [&](int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(dt);
+    };
     run(30);
     player->GetIn(marker);
     ASSERT_EQ(player->inVehicle.Get(), marker);
@@ -87,8 +91,11 @@ TEST(WindowOnFoot, LeaveTheCarWalkTwoMetresAndGetBackIn) {
         run(1);
     }
     run(5);
-    const glm::vec3 pf = player->transform().forward(), pp = player->transform().position(), cp = car->transform().position();
-    ASSERT_EQ(player->targetVehicle.Get(), marker) << "the car is in view; facing " << pf.x << "," << pf.z << " at " << pp.x << "," << pp.y << "," << pp.z << " car " << cp.x << "," << cp.y << "," << cp.z;
+    const glm::vec3 pf = player->transform().forward(), pp = player->transform().position(),
+                    cp = car->transform().position();
+    ASSERT_EQ(player->targetVehicle.Get(), marker)
+        << "the car is in view; facing " << pf.x << "," << pf.z << " at " << pp.x << "," << pp.y << "," << pp.z
+        << " car " << cp.x << "," << cp.y << "," << cp.z;
 
     input->PlayScript(rw::InputScript().Press(0.0, "<Keyboard>/enter", 0.1));
     run(20);

@@ -9,12 +9,13 @@
 namespace rw::audiotest {
 
 // One channel out of interleaved samples, frames [begin, end).
-inline std::vector<float> Channel(const std::vector<float>& interleaved, int channels, int channel,
-                                  size_t begin = 0, size_t end = SIZE_MAX) {
+inline std::vector<float> Channel(const std::vector<float>& interleaved, int channels, int channel, size_t begin = 0,
+                                  size_t end = SIZE_MAX) {
     std::vector<float> out;
     const size_t frames = interleaved.size() / static_cast<size_t>(channels);
     end = std::min(end, frames);
-    for (size_t i = begin; i < end; ++i) out.push_back(interleaved[i * static_cast<size_t>(channels) + static_cast<size_t>(channel)]);
+    for (size_t i = begin; i < end; ++i)
+        out.push_back(interleaved[i * static_cast<size_t>(channels) + static_cast<size_t>(channel)]);
     return out;
 }
 

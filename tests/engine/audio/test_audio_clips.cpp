@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         GeneratedCase{"siren", [] { return AudioClip::Siren("s", 650, 1400, 1.5f, 3.2f); }, 3.0f, 0.8f, true},
         GeneratedCase{"clicks", [] { return AudioClip::Clicks("c", 4, 1.0f); }, 1.0f, 0.9f, false},
         GeneratedCase{"combustion", [] { return AudioClip::Combustion("e", 61.3f, 0.8f); }, 0.8f, 0.8f, true},
-        GeneratedCase{"combustion_diesel", [] { return AudioClip::Combustion("d", 27, 1.0f, 4, 0.9f, 0.3f, 0.2f, 0.7f); },
-                      1.0f, 0.8f, true},
+        GeneratedCase{"combustion_diesel",
+                      [] { return AudioClip::Combustion("d", 27, 1.0f, 4, 0.9f, 0.3f, 0.2f, 0.7f); }, 1.0f, 0.8f, true},
         GeneratedCase{"tyre", [] { return AudioClip::Tyre("t", 950, 1.0f); }, 1.0f, 0.8f, true},
         GeneratedCase{"tyre_grass", [] { return AudioClip::Tyre("g", 180, 1.0f, 0.05f, 0.9f, 30); }, 1.0f, 0.8f, true},
         GeneratedCase{"whine", [] { return AudioClip::Whine("w", 620, 1.0f); }, 1.0f, 0.8f, true},
@@ -245,7 +245,8 @@ TEST(ClipFiles, UnreadableFilesGiveAnErrorNamingThePath) {
 
 TEST(ClipAssets, RecipesAndFilesLoadByName) {
     LogCapture log;
-    Assets::AddFromJson("test_clip_tone", R"({"type": "AudioClip", "generate": "tone", "frequency": 880, "seconds": 0.25})");
+    Assets::AddFromJson("test_clip_tone",
+                        R"({"type": "AudioClip", "generate": "tone", "frequency": 880, "seconds": 0.25})");
     auto tone = Assets::Get<AudioClip>("test_clip_tone");
     ASSERT_TRUE(tone);
     EXPECT_NEAR(tone->length(), 0.25f, 1e-4);
@@ -298,20 +299,17 @@ TEST(AudioMath, RolloffCurves) {
         float minD, maxD, d, gain;
     };
     const Case cases[] = {
-        {M::Logarithmic, 10, 100, 5, 1.0f},      // inside min: full
-        {M::Logarithmic, 10, 100, 20, 0.5f},     // min / d
-        {M::Logarithmic, 10, 100, 100, 0.1f},
-        {M::Logarithmic, 10, 100, 400, 0.1f},    // held beyond max
-        {M::Linear, 10, 100, 10, 1.0f},
-        {M::Linear, 10, 100, 55, 0.5f},
-        {M::Linear, 10, 100, 100, 0.0f},
-        {M::Linear, 10, 100, 150, 0.0f},
-        {M::Linear, 10, 10, 10.5f, 0.0f},        // max = min: a hard edge
-        {M::Logarithmic, 10, 5, 20, 1.0f},       // max below min is taken as min: held at full
-        {M::Logarithmic, 0, 100, 50, 0.0f},      // no min distance: silent away from the listener
+        {M::Logarithmic, 10, 100, 5, 1.0f},                                          // inside min: full
+        {M::Logarithmic, 10, 100, 20, 0.5f},                                         // min / d
+        {M::Logarithmic, 10, 100, 100, 0.1f}, {M::Logarithmic, 10, 100, 400, 0.1f},  // held beyond max
+        {M::Linear, 10, 100, 10, 1.0f},       {M::Linear, 10, 100, 55, 0.5f},       {M::Linear, 10, 100, 100, 0.0f},
+        {M::Linear, 10, 100, 150, 0.0f},      {M::Linear, 10, 10, 10.5f, 0.0f},  // max = min: a hard edge
+        {M::Logarithmic, 10, 5, 20, 1.0f},   // max below min is taken as min: held at full
+        {M::Logarithmic, 0, 100, 50, 0.0f},  // no min distance: silent away from the listener
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " min " << c.minD << " max " << c.maxD << " d " << c.d);
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.mode) << " min " << c.minD << " max " << c.maxD << " d "
+                                        << c.d);
         EXPECT_NEAR(AudioMath::RolloffGain(c.mode, c.minD, c.maxD, c.d), c.gain, 1e-5);
     }
 }
@@ -335,7 +333,7 @@ TEST(AudioMath, DopplerShiftsAlongTheLineOfSight) {
 TEST(AudioMath, FilterResponses) {
     EXPECT_NEAR(AudioMath::LowPassResponse(5000, 5000), std::sqrt(0.5f), 1e-5);  // -3 dB at the cut-off
     EXPECT_NEAR(AudioMath::LowPassGainHF(500), 1 / std::sqrt(101.0f), 1e-5);
-    EXPECT_GT(AudioMath::LowPassGainHF(22000), 0.97f);                          // wide open
+    EXPECT_GT(AudioMath::LowPassGainHF(22000), 0.97f);  // wide open
     EXPECT_NEAR(AudioMath::HighPassResponse(250, 250), std::sqrt(0.5f), 1e-5);
     EXPECT_NEAR(AudioMath::HighPassGainLF(2500), 1 / std::sqrt(101.0f), 1e-5);
     EXPECT_GT(AudioMath::HighPassGainLF(10), 0.99f);

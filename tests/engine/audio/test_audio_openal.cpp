@@ -75,7 +75,10 @@ struct LoopbackWorld {
         engine.AddSubsystem(std::move(sys));
         listener = SceneObject::Create("Listener")->AddComponent<AudioListener>();
     }
-    ~LoopbackWorld() { AudioListener::pause = false; AudioListener::volume = 1.0f; }
+    ~LoopbackWorld() {
+        AudioListener::pause = false;
+        AudioListener::volume = 1.0f;
+    }
 
     AudioSource* AddSource(std::shared_ptr<AudioClip> clip, glm::vec3 at = glm::vec3(0), float blend = 0) {
         auto* s = SceneObject::Create("Source")->AddComponent<AudioSource>();
@@ -99,11 +102,11 @@ struct LoopbackWorld {
     AudioListener* listener = nullptr;
 };
 
-#define REQUIRE_LOOPBACK(w)                                                   \
-    do {                                                                      \
-        if (!(w).al) {                                                        \
+#define REQUIRE_LOOPBACK(w)                                                  \
+    do {                                                                     \
+        if (!(w).al) {                                                       \
             GTEST_SKIP() << "no OpenAL loopback device (ALC_SOFT_loopback)"; \
-        }                                                                     \
+        }                                                                    \
     } while (0)
 
 std::vector<float> Tail(const std::vector<float>& x, size_t n) {

@@ -70,33 +70,57 @@ const StateCase kStateCases[] = {
      {{kPlay, 30, true, 0.5f},
       {[](AudioWorld& w) { w.source->Pause(); }, 10, false, 0.5f},
       {[](AudioWorld& w) { w.source->UnPause(); }, 6, true, 0.6f}}},
-    {"stop_rewinds",
-     {{kPlay, 10, true, 1 / 6.0f}, {[](AudioWorld& w) { w.source->Stop(); }, 5, false, 0.0f}}},
-    {"non_looping_clip_ends",
-     {{kPlay, 59, true, 59 / 60.0f}, {kNothing, 2, false, 0.0f}}},
+    {"stop_rewinds", {{kPlay, 10, true, 1 / 6.0f}, {[](AudioWorld& w) { w.source->Stop(); }, 5, false, 0.0f}}},
+    {"non_looping_clip_ends", {{kPlay, 59, true, 59 / 60.0f}, {kNothing, 2, false, 0.0f}}},
     {"looping_clip_wraps",
-     {{[](AudioWorld& w) { w.source->loop = true; w.source->Play(); }, 75, true, 0.25f}}},
+     {{[](AudioWorld& w) {
+           w.source->loop = true;
+           w.source->Play();
+       },
+       75, true, 0.25f}}},
     {"play_while_playing_restarts", {{kPlay, 30, true, 0.5f}, {kPlay, 6, true, 0.1f}}},
     {"set_time_seeks",
      {{kPlay, 6, true, 0.1f},
       {[](AudioWorld& w) { w.source->SetTime(0.5f); }, 6, true, 0.6f},
-      {[](AudioWorld& w) { w.source->Stop(); w.source->SetTime(0.25f); w.source->Play(); }, 3, true, 0.3f}}},
-    {"pitch_speeds_time", {{[](AudioWorld& w) { w.source->pitch = 2; w.source->Play(); }, 15, true, 0.5f}}},
+      {[](AudioWorld& w) {
+           w.source->Stop();
+           w.source->SetTime(0.25f);
+           w.source->Play();
+       },
+       3, true, 0.3f}}},
+    {"pitch_speeds_time",
+     {{[](AudioWorld& w) {
+           w.source->pitch = 2;
+           w.source->Play();
+       },
+       15, true, 0.5f}}},
     {"listener_pause_holds_but_keeps_playing",
      {{kPlay, 30, true, 0.5f},
       {[](AudioWorld&) { AudioListener::pause = true; }, 30, true, 0.5f},
       {[](AudioWorld&) { AudioListener::pause = false; }, 6, true, 0.6f}}},
     {"ignore_listener_pause_plays_on",
-     {{[](AudioWorld& w) { w.source->ignoreListenerPause = true; w.source->Play(); }, 30, true, 0.5f},
+     {{[](AudioWorld& w) {
+           w.source->ignoreListenerPause = true;
+           w.source->Play();
+       },
+       30, true, 0.5f},
       {[](AudioWorld&) { AudioListener::pause = true; }, 12, true, 0.7f}}},
     {"play_during_listener_pause_waits",
-     {{[](AudioWorld& w) { AudioListener::pause = true; w.source->Play(); }, 20, true, 0.0f},
+     {{[](AudioWorld& w) {
+           AudioListener::pause = true;
+           w.source->Play();
+       },
+       20, true, 0.0f},
       {[](AudioWorld&) { AudioListener::pause = false; }, 12, true, 0.2f}}},
     {"one_shot_plays_beside_and_ends",
      {{[](AudioWorld& w) { w.source->PlayOneShot(AudioClip::Tone("blip", 880, 0.25f)); }, 14, false, 0.0f, 1},
       {kNothing, 2, false, 0.0f, 0}}},
     {"stop_ends_one_shots",
-     {{[](AudioWorld& w) { w.source->Play(); w.source->PlayOneShot(w.tone); }, 5, true, 5 / 60.0f, 1},
+     {{[](AudioWorld& w) {
+           w.source->Play();
+           w.source->PlayOneShot(w.tone);
+       },
+       5, true, 5 / 60.0f, 1},
       {[](AudioWorld& w) { w.source->Stop(); }, 1, false, 0.0f, 0}}},
     {"new_clip_stops_the_old",
      {{kPlay, 5, true, 5 / 60.0f},
@@ -106,11 +130,19 @@ const StateCase kStateCases[] = {
       {[](AudioWorld& w) { w.source->SetEnabled(false); }, 1, false, 0.0f},
       {[](AudioWorld& w) { w.source->SetEnabled(true); }, 3, false, 0.0f}}},
     {"play_on_awake_plays_when_enabled",
-     {{[](AudioWorld& w) { w.source->playOnAwake = true; w.source->object().SetActive(false); w.source->object().SetActive(true); },
+     {{[](AudioWorld& w) {
+           w.source->playOnAwake = true;
+           w.source->object().SetActive(false);
+           w.source->object().SetActive(true);
+       },
        6, true, 0.1f}}},
     {"switching_2d_to_3d_keeps_the_position",
      {{kPlay, 12, true, 0.2f},
-      {[](AudioWorld& w) { w.source->spatialBlend = 1; w.source->transform().SetPosition({3, 0, 4}); }, 12, true, 0.4f}}},
+      {[](AudioWorld& w) {
+           w.source->spatialBlend = 1;
+           w.source->transform().SetPosition({3, 0, 4});
+       },
+       12, true, 0.4f}}},
 };
 
 class SourceStates : public testing::TestWithParam<std::tuple<AudioBackendKind, StateCase>> {};
@@ -137,13 +169,14 @@ TEST_P(SourceStates, FollowTheScript) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Backends, SourceStates,
-    testing::Combine(testing::Values(AudioBackendKind::Null, AudioBackendKind::Loopback), testing::ValuesIn(kStateCases)),
-    [](const auto& info) {
-        return std::string(std::get<0>(info.param) == AudioBackendKind::Null ? "null_" : "loopback_") +
-               std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Backends, SourceStates,
+                         testing::Combine(testing::Values(AudioBackendKind::Null, AudioBackendKind::Loopback),
+                                          testing::ValuesIn(kStateCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) == AudioBackendKind::Null ? "null_"
+                                                                                                  : "loopback_") +
+                                    std::get<1>(info.param).name;
+                         });
 
 // ---------------------------------------------------------------------------
 // Gains and pitch
@@ -164,8 +197,17 @@ TEST(SourceLevels, VolumeGroupsAndListenerVolumeMultiply) {
         {[] { AudioListener::volume = 0.5f; }, 0.1f},
         {[&] { w.source->ignoreListenerVolume = true; }, 0.2f},
         {[&] { master->mute = true; }, 0.0f},
-        {[&] { master->mute = false; w.source->mute = true; }, 0.0f},
-        {[&] { w.source->mute = false; w.source->outputAudioMixerGroup = nullptr; w.source->volume = 3; }, 1.0f},
+        {[&] {
+             master->mute = false;
+             w.source->mute = true;
+         },
+         0.0f},
+        {[&] {
+             w.source->mute = false;
+             w.source->outputAudioMixerGroup = nullptr;
+             w.source->volume = 3;
+         },
+         1.0f},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(testing::Message() << "case " << i);
@@ -220,7 +262,8 @@ TEST(SourceLevels, DopplerFollowsTheObjectsMotion) {
         {1.0f, 0.0f, 0.1f * c, 1.0f},  // a 2D sound has no doppler
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(testing::Message() << "level " << k.dopplerLevel << " blend " << k.blend << " v " << k.speedTowardListener);
+        SCOPED_TRACE(testing::Message() << "level " << k.dopplerLevel << " blend " << k.blend << " v "
+                                        << k.speedTowardListener);
         AudioWorld w;
         w.source->dopplerLevel = k.dopplerLevel;
         w.source->spatialBlend = k.blend;
@@ -305,7 +348,8 @@ TEST(AudioBackendChoice, NoDeviceFallsBackToNullAndSaysSoOnce) {
     LogCapture log;
     for (int run = 0; run < 2; ++run) {
         Engine engine(EngineConfig{.headless = true, .frameLength = kFrame});
-        auto sys = std::make_unique<AudioSystem>(AudioOptions{.backend = AudioBackendKind::OpenAL, .device = "No Such Device"});
+        auto sys = std::make_unique<AudioSystem>(
+            AudioOptions{.backend = AudioBackendKind::OpenAL, .device = "No Such Device"});
         AudioSystem* audio = sys.get();
         engine.AddSubsystem(std::move(sys));
         EXPECT_FALSE(audio->soundOn());

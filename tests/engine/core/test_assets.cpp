@@ -157,13 +157,13 @@ TEST_F(AssetTest, MalformedValuesAreReportedWithFileAndKeyAndDefaultsKept) {
     EXPECT_FLOAT_EQ(p->mass, 10);
     EXPECT_EQ(p->count, 1);
     EXPECT_EQ(p->mode, Mode::Slow);
-    for (const char* expected : {"key 'components[0].mass': expected a number, got \"heavy\"",
-                                 "key 'components[0].count': expected an integer",
-                                 "key 'components[0].offset': expected an array of 3 numbers",
-                                 "key 'components[0].mode': expected one of \"Slow\" \"Fast\"",
-                                 "'components[0].colour': unknown field of Part",
-                                 "reference \"Nowhere:Part\" names nothing",
-                                 "\"NoSuchComponent\" is not a known component type"})
+    for (const char* expected :
+         {"key 'components[0].mass': expected a number, got \"heavy\"",
+          "key 'components[0].count': expected an integer",
+          "key 'components[0].offset': expected an array of 3 numbers",
+          "key 'components[0].mode': expected one of \"Slow\" \"Fast\"",
+          "'components[0].colour': unknown field of Part", "reference \"Nowhere:Part\" names nothing",
+          "\"NoSuchComponent\" is not a known component type"})
         EXPECT_TRUE(log.Contains(expected, rw::LogLevel::Warning)) << expected;
 }
 
@@ -173,22 +173,30 @@ TEST_F(AssetTest, NumbersOutsideTheFieldsRangeAndZeroQuaternionsAreRejected) {
         const char* warning;
     };
     const Case cases[] = {
-        {R"("components": [{"type": "Part", "count": 5000000000}])", "'components[0].count': expected an integer from -2147483648 to 2147483647"},
-        {R"("components": [{"type": "Part", "count": -3000000000}])", "'components[0].count': expected an integer from"},
+        {R"("components": [{"type": "Part", "count": 5000000000}])",
+         "'components[0].count': expected an integer from -2147483648 to 2147483647"},
+        {R"("components": [{"type": "Part", "count": -3000000000}])",
+         "'components[0].count': expected an integer from"},
         {R"("components": [{"type": "Part", "count": 1e30}])", "'components[0].count': expected an integer from"},
-        {R"("components": [{"type": "Part", "level": 256}])", "'components[0].level': expected an integer from 0 to 255"},
-        {R"("components": [{"type": "Part", "level": -1}])", "'components[0].level': expected an integer from 0 to 255"},
+        {R"("components": [{"type": "Part", "level": 256}])",
+         "'components[0].level': expected an integer from 0 to 255"},
+        {R"("components": [{"type": "Part", "level": -1}])",
+         "'components[0].level': expected an integer from 0 to 255"},
         {R"("components": [{"type": "Part", "shiny": 4294967297}])", "'components[0].shiny': expected true or false"},
         {R"("rotation": [0, 0, 0, 0], "components": [{"type": "Part"}])", "key 'rotation': expected a rotation"},
-        {R"("rotation": {"x": 0, "y": 0, "z": 0, "w": 0}, "components": [{"type": "Part"}])", "key 'rotation': expected a rotation"},
+        {R"("rotation": {"x": 0, "y": 0, "z": 0, "w": 0}, "components": [{"type": "Part"}])",
+         "key 'rotation': expected a rotation"},
         // Named enums take only the numbers of their names: anything past them would be written back out of bounds.
         {R"("components": [{"type": "Part", "mode": 2}])", "'components[0].mode': expected one of \"Slow\" \"Fast\""},
         {R"("components": [{"type": "Part", "mode": -1}])", "'components[0].mode': expected one of"},
         // A float field never turns a double beyond its range into an infinity.
-        {R"("components": [{"type": "Part", "mass": 1e300}])", "'components[0].mass': expected a number within the field's range"},
+        {R"("components": [{"type": "Part", "mass": 1e300}])",
+         "'components[0].mass': expected a number within the field's range"},
         {R"("components": [{"type": "Part", "mass": -1e39}])", "'components[0].mass': expected a number within"},
-        {R"("components": [{"type": "Part", "offset": [0, 1e39, 0]}])", "'components[0].offset': expected an array of 3 numbers"},
-        {R"("components": [{"type": "Part", "curve": [[0, 0], [1, 1e300]]}])", "'components[0].curve': expected numbers in a curve key"},
+        {R"("components": [{"type": "Part", "offset": [0, 1e39, 0]}])",
+         "'components[0].offset': expected an array of 3 numbers"},
+        {R"("components": [{"type": "Part", "curve": [[0, 0], [1, 1e300]]}])",
+         "'components[0].curve': expected numbers in a curve key"},
     };
     for (const Case& c : cases) {
         const std::string text = std::string(R"({"type": "ObjectTemplate", "root": {"name": "X", )") + c.fields + "}}";
@@ -266,7 +274,8 @@ TEST_F(AssetTest, UnusableJsonIsAnErrorOfEveryLoaderNotACrash) {
 TEST_F(AssetTest, ATemplateThatIncludesItselfIsBuiltOnce) {
     // Twice per level: without a stop this would be 2^64 objects, not a stack overflow.
     auto tmpl = std::dynamic_pointer_cast<rw::ObjectTemplate>(rw::Assets::AddFromJson(
-        "loop", R"({"type": "ObjectTemplate", "root": {"name": "Loop", "children": [{"template": "loop"}, {"template": "loop"}]}})"));
+        "loop",
+        R"({"type": "ObjectTemplate", "root": {"name": "Loop", "children": [{"template": "loop"}, {"template": "loop"}]}})"));
     ASSERT_TRUE(tmpl);
     rw::LogCapture log;
     rw::SceneObject* root = rw::Instantiate(*tmpl);

@@ -12,7 +12,7 @@ TEST(Curve, AddKeyKeepsOrderAndFlatTangents) {
     EXPECT_EQ(c.AddKey(2, 20), 0);
     EXPECT_EQ(c.AddKey(0, 0), 0);
     EXPECT_EQ(c.AddKey(1, 5), 1);
-    EXPECT_EQ(c.AddKey(1, 99), -1); // a key at that time already exists
+    EXPECT_EQ(c.AddKey(1, 99), -1);  // a key at that time already exists
     ASSERT_EQ(c.Length(), 3);
     EXPECT_FLOAT_EQ(c.Duration(), 2.0f);
     for (int i = 0; i < 3; ++i) {
@@ -24,7 +24,7 @@ TEST(Curve, AddKeyKeepsOrderAndFlatTangents) {
     EXPECT_EQ(c.AddKey(Keyframe{1.5f, 7, 2, 3}), 2);
     EXPECT_EQ(c.keys[2].outTangent, 3.0f);
     c.RemoveKey(2);
-    c.RemoveKey(9); // ignored
+    c.RemoveKey(9);  // ignored
     EXPECT_EQ(c.Length(), 3);
 }
 
@@ -66,7 +66,7 @@ TEST(Curve, LinearIsStraightBecauseTangentsScaleWithTheInterval) {
 
 TEST(Curve, InfiniteTangentIsAStep) {
     const float inf = std::numeric_limits<float>::infinity();
-    AnimationCurve c({Keyframe{1, 5, 0, inf}, Keyframe{0, 2, 0, 0}}); // unsorted input gets sorted
+    AnimationCurve c({Keyframe{1, 5, 0, inf}, Keyframe{0, 2, 0, 0}});  // unsorted input gets sorted
     ASSERT_EQ(c.keys[0].time, 0.0f);
     c.AddKey(Keyframe{2, 9, inf, 0});
     EXPECT_FLOAT_EQ(c.Evaluate(0.5f), 3.5f);

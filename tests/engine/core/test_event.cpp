@@ -15,14 +15,16 @@ using rw::SubscriptionId;
 TEST(Event, RaisesInSubscriptionOrderWithArguments) {
     Event<int, const std::string&> ev;
     std::vector<std::string> calls;
-    const SubscriptionId a = ev.Subscribe([&](int n, const std::string& s) { calls.push_back("a" + s + std::to_string(n)); });
-    const SubscriptionId b = ev.Subscribe([&](int n, const std::string& s) { calls.push_back("b" + s + std::to_string(n)); });
+    const SubscriptionId a =
+        ev.Subscribe([&](int n, const std::string& s) { calls.push_back("a" + s + std::to_string(n)); });
+    const SubscriptionId b =
+        ev.Subscribe([&](int n, const std::string& s) { calls.push_back("b" + s + std::to_string(n)); });
     ev.Subscribe([&](int n, const std::string& s) { calls.push_back("c" + s + std::to_string(n)); });
     EXPECT_NE(a, 0u);
     EXPECT_NE(a, b);
     ev.Raise(1, "x");
     ev.Unsubscribe(b);
-    ev.Unsubscribe(12345); // unknown: nothing
+    ev.Unsubscribe(12345);  // unknown: nothing
     ev.Raise(2, "y");
     EXPECT_EQ(calls, (std::vector<std::string>{"ax1", "bx1", "cx1", "ay2", "cy2"}));
     EXPECT_EQ(ev.Count(), 2u);
@@ -38,8 +40,8 @@ TEST(Event, ChangesDuringRaise) {
     SubscriptionId victim = 0;
     ev.Subscribe([&] {
         calls.push_back("first");
-        if (calls.size() == 1) ev.Subscribe([&] { calls.push_back("late"); }); // only from the next raise
-        ev.Unsubscribe(victim);                                                // skipped in this raise
+        if (calls.size() == 1) ev.Subscribe([&] { calls.push_back("late"); });  // only from the next raise
+        ev.Unsubscribe(victim);                                                 // skipped in this raise
     });
     victim = ev.Subscribe([&] { calls.push_back("victim"); });
     ev.Subscribe([&] { calls.push_back("last"); });
@@ -56,7 +58,7 @@ TEST(Event, NestedRaiseAndSelfUnsubscribe) {
     SubscriptionId self = 0;
     self = ev.Subscribe([&](int depth) {
         seen.push_back(depth);
-        if (depth < 2) ev.Raise(depth + 1); // lock not held while handlers run
+        if (depth < 2) ev.Raise(depth + 1);  // lock not held while handlers run
         else ev.Unsubscribe(self);
     });
     ev.Raise(0);
@@ -73,7 +75,7 @@ TEST(Event, UnsubscribeOwnerRemovesOnlyThatOwner) {
     ev.Subscribe(&ownerA, [&] { ++carA; });
     ev.Subscribe([&] { ++anon; });
     ev.UnsubscribeOwner(&ownerA);
-    ev.UnsubscribeOwner(nullptr); // does not remove owner-less handlers
+    ev.UnsubscribeOwner(nullptr);  // does not remove owner-less handlers
     ev.Raise();
     EXPECT_EQ(carA, 0);
     EXPECT_EQ(carB, 1);

@@ -45,7 +45,7 @@ TEST(Log, StderrFormatAndQuiet) {
     {
         LogCapture cap;
         Log::Error("hidden");
-        EXPECT_EQ(cap.Count(LogLevel::Error), 1); // captures still record
+        EXPECT_EQ(cap.Count(LogLevel::Error), 1);  // captures still record
     }
     Log::SetQuiet(false);
     Log::Info("back");
@@ -91,6 +91,7 @@ TEST(Log, AHugeLineIsCutAndSaysHowMuchWasLeftOut) {
     const std::string& cut = cap.Lines()[0].text;
     EXPECT_LT(cut.size(), 4200u);
     EXPECT_EQ(cut.rfind("\"nnnn", 0), 0u);
-    EXPECT_NE(cut.find("... (" + std::to_string(huge.size() - 4096) + " more characters)"), std::string::npos) << cut.substr(4090);
+    EXPECT_NE(cut.find("... (" + std::to_string(huge.size() - 4096) + " more characters)"), std::string::npos)
+        << cut.substr(4090);
     EXPECT_EQ(cap.Lines()[1].text, std::string(4096, 'k')) << "a line of the limit itself stays whole";
 }

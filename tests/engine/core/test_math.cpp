@@ -18,7 +18,7 @@ void ExpectVec(const glm::vec3& got, const glm::vec3& want, float tol = 1e-5f) {
 
 constexpr glm::vec3 kForward(0, 0, 1), kRight(1, 0, 0), kUp(0, 1, 0);
 
-} // namespace
+}  // namespace
 
 TEST(MathSmoothDamp, Table) {
     struct Case {
@@ -26,14 +26,14 @@ TEST(MathSmoothDamp, Table) {
         float wantResult, wantVelocity;
     };
     const Case cases[] = {
-        {0, 10, 0, 1, 0.1f, 0.17263406f, 3.2757886f},        // rising from rest
-        {100, 0, 0, 0.5f, 0.02f, 99.705286f, -29.542307f},   // falling from rest
-        {0, 10, 5, 0.3f, 0.05f, 0.62375581f, 18.314532f},    // carried velocity
+        {0, 10, 0, 1, 0.1f, 0.17263406f, 3.2757886f},       // rising from rest
+        {100, 0, 0, 0.5f, 0.02f, 99.705286f, -29.542307f},  // falling from rest
+        {0, 10, 5, 0.3f, 0.05f, 0.62375581f, 18.314532f},   // carried velocity
         {3000, 800, -200, 0.35f, 0.02f, 2983.4381f, -1439.7975f},
-        {0, 1, 100, 1, 0.1f, 1, 0},                          // would overshoot upward: lands on target
-        {10, 0, -200, 1, 0.1f, 0, 0},                        // would overshoot downward
-        {5, 5, 0, 1, 0.1f, 5, 0},                            // at target
-        {0, 10, 0, 0, 0.02f, 9.9997347f, 5.2919849f},        // smooth time floored at 0.0001
+        {0, 1, 100, 1, 0.1f, 1, 0},                    // would overshoot upward: lands on target
+        {10, 0, -200, 1, 0.1f, 0, 0},                  // would overshoot downward
+        {5, 5, 0, 1, 0.1f, 5, 0},                      // at target
+        {0, 10, 0, 0, 0.02f, 9.9997347f, 5.2919849f},  // smooth time floored at 0.0001
         {0, 10, 0, -3, 0.02f, 9.9997347f, 5.2919849f},
     };
     for (const Case& c : cases) {
@@ -62,7 +62,7 @@ TEST(MathSmoothDamp, ApproachesWithoutPassingAndSettles) {
 TEST(MathSmoothDamp, AngleTakesTheShortWayRound) {
     float v = 0;
     const float r = Mathf::SmoothDampAngle(350, 10, v, 0.5f, 0.1f);
-    EXPECT_GT(r, 350.0f); // heads up through 360, not down through 180
+    EXPECT_GT(r, 350.0f);  // heads up through 360, not down through 180
     EXPECT_GT(v, 0.0f);
 }
 
@@ -85,7 +85,7 @@ TEST(MathScalar, Table) {
     EXPECT_EQ(Mathf::SmoothStep01(2.0f), 1.0f);
     EXPECT_FLOAT_EQ(Mathf::SmoothStep(10, 20, 0.25f), 11.5625f);
     EXPECT_FLOAT_EQ(Mathf::Ease(0, 10, 0.02f, 5), 1.0f);
-    EXPECT_EQ(Mathf::Ease(0, 10, 1.0f, 5), 10.0f); // factor clamped at 1: never overshoots
+    EXPECT_EQ(Mathf::Ease(0, 10, 1.0f, 5), 10.0f);  // factor clamped at 1: never overshoots
     EXPECT_FLOAT_EQ(Mathf::Repeat(-1, 360), 359.0f);
     EXPECT_FLOAT_EQ(Mathf::Repeat(725, 360), 5.0f);
     EXPECT_FLOAT_EQ(Mathf::PingPong(3, 2), 1.0f);
@@ -100,8 +100,10 @@ TEST(MathScalar, Table) {
 }
 
 TEST(MathScalar, DeltaAngleIsInHalfOpenRange) {
-    struct Case { float a, b, want; };
-    const Case cases[] = {{0, 190, -170}, {0, 180, 180}, {180, 0, 180}, {10, 350, -20},
+    struct Case {
+        float a, b, want;
+    };
+    const Case cases[] = {{0, 190, -170}, {0, 180, 180}, {180, 0, 180},  {10, 350, -20},
                           {350, 10, 20},  {0, 540, 180}, {-180, 180, 0}, {0, -181, 179}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(Mathf::DeltaAngle(c.a, c.b), c.want) << c.a << " " << c.b;
 }
@@ -137,8 +139,8 @@ TEST(MathRotation, EulerRoundTrip) {
                                  Mathf::Identity()};
     for (const glm::quat& q : special) EXPECT_LT(Mathf::Angle(Mathf::Euler(Mathf::EulerAngles(q)), q), 0.05f);
     for (int i = 0; i < 100; ++i) {
-        const glm::quat q = glm::normalize(glm::quat(rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f),
-                                                     rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f)));
+        const glm::quat q = glm::normalize(
+            glm::quat(rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f), rng.Range(-1.f, 1.f)));
         EXPECT_LT(Mathf::Angle(Mathf::Euler(Mathf::EulerAngles(q)), q), 0.05f);
     }
 }
@@ -150,7 +152,7 @@ TEST(MathRotation, LookFromToAndRotateTowards) {
     EXPECT_LT(Mathf::Angle(Mathf::LookRotation(kForward), Mathf::Identity()), 1e-3f);
     const glm::quat tilted = Mathf::LookRotation(glm::vec3(0, 0, 1), glm::vec3(1, 1, 0));
     ExpectVec(tilted * kUp, glm::normalize(glm::vec3(1, 1, 0)));
-    ExpectVec(Mathf::LookRotation(kUp, kUp) * kForward, kUp); // forward along up: still looks there
+    ExpectVec(Mathf::LookRotation(kUp, kUp) * kForward, kUp);  // forward along up: still looks there
 
     ExpectVec(Mathf::FromToRotation(kForward, kRight) * kForward, kRight);
     ExpectVec(Mathf::FromToRotation(kForward, -kForward) * kForward, -kForward);
@@ -158,11 +160,11 @@ TEST(MathRotation, LookFromToAndRotateTowards) {
 
     const glm::quat a = Mathf::Identity(), b = Mathf::Euler(glm::vec3(0, 90, 0));
     EXPECT_NEAR(Mathf::Angle(a, b), 90.0f, 1e-3f);
-    EXPECT_NEAR(Mathf::Angle(a, -b), 90.0f, 1e-3f); // q and −q are the same rotation
+    EXPECT_NEAR(Mathf::Angle(a, -b), 90.0f, 1e-3f);  // q and −q are the same rotation
     EXPECT_NEAR(Mathf::Angle(a, Mathf::RotateTowards(a, b, 30)), 30.0f, 1e-3f);
     EXPECT_LT(Mathf::Angle(Mathf::RotateTowards(a, b, 120), b), 1e-3f);
     EXPECT_NEAR(Mathf::Angle(Mathf::Slerp(a, b, 0.5f), a), 45.0f, 1e-3f);
-    EXPECT_NEAR(Mathf::Angle(Mathf::Lerp(a, -b, 0.5f), a), 45.0f, 1e-3f); // short arc
+    EXPECT_NEAR(Mathf::Angle(Mathf::Lerp(a, -b, 0.5f), a), 45.0f, 1e-3f);  // short arc
     EXPECT_LT(Mathf::Angle(Mathf::Slerp(a, b, 2.0f), b), 1e-3f);           // t clamped
     ExpectVec(Mathf::AngleAxis(90, glm::vec3(0, 5, 0)) * kForward, kRight);
 }
@@ -171,7 +173,7 @@ TEST(MathVector, Helpers) {
     EXPECT_FLOAT_EQ(Mathf::Angle(kForward, kRight), 90.0f);
     EXPECT_FLOAT_EQ(Mathf::Angle(kForward, -kForward), 180.0f);
     EXPECT_EQ(Mathf::Angle(glm::vec3(0), kRight), 0.0f);
-    EXPECT_NEAR(Mathf::Angle(kForward, glm::vec3(0, 0.001f, 1)), 0.0572958f, 1e-5f); // precise at tiny angles
+    EXPECT_NEAR(Mathf::Angle(kForward, glm::vec3(0, 0.001f, 1)), 0.0572958f, 1e-5f);  // precise at tiny angles
     ExpectVec(Mathf::ProjectOnPlane(glm::vec3(1, 2, 3), glm::vec3(0, 2, 0)), glm::vec3(1, 0, 3));
     ExpectVec(Mathf::ProjectOnPlane(glm::vec3(1, 2, 3), glm::vec3(0)), glm::vec3(1, 2, 3));
     ExpectVec(Mathf::ClampMagnitude(glm::vec3(0, 3, 4), 2.5f), glm::vec3(0, 1.5f, 2));
@@ -208,7 +210,7 @@ TEST(MathRandom, DeterministicAndInRange) {
     EXPECT_EQ(seen.size(), 7u);
     EXPECT_EQ(a.Range(5, 5), 5);
     EXPECT_LT(a.Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()),
-              std::numeric_limits<int>::max()); // full span does not overflow
+              std::numeric_limits<int>::max());  // full span does not overflow
 }
 
 TEST(MathNoise, DeterministicSmoothAndBounded) {
@@ -219,11 +221,11 @@ TEST(MathNoise, DeterministicSmoothAndBounded) {
         ASSERT_EQ(n, Mathf::PerlinNoise(x, y));
         ASSERT_GE(n, 0.0f);
         ASSERT_LE(n, 1.0f);
-        ASSERT_LT(std::fabs(Mathf::PerlinNoise(x + 1e-3f, y) - n), 0.01f); // continuous
+        ASSERT_LT(std::fabs(Mathf::PerlinNoise(x + 1e-3f, y) - n), 0.01f);  // continuous
         lo = std::min(lo, n);
         hi = std::max(hi, n);
     }
     EXPECT_LT(lo, 0.3f);
     EXPECT_GT(hi, 0.7f);
-    EXPECT_FLOAT_EQ(Mathf::PerlinNoise(3, 7), 0.5f); // zero on the lattice
+    EXPECT_FLOAT_EQ(Mathf::PerlinNoise(3, 7), 0.5f);  // zero on the lattice
 }

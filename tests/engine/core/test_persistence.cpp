@@ -59,7 +59,7 @@ protected:
     fs::path dir_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DataFolderTest, PrefsSurviveARestart) {
     Prefs::SetInt("graphics_quality", 2);
@@ -85,13 +85,13 @@ TEST_F(DataFolderTest, PrefsSurviveARestart) {
 TEST_F(DataFolderTest, PrefsTypeConversions) {
     Spit(dir_ / "prefs.json", R"({"f": 2.9, "neg": -2.9, "i": 3, "s": "7", "big": 1e12, "arr": [1]})");
     Prefs::Reload();
-    EXPECT_EQ(Prefs::GetInt("f"), 2);       // truncates
+    EXPECT_EQ(Prefs::GetInt("f"), 2);  // truncates
     EXPECT_EQ(Prefs::GetInt("neg"), -2);
     EXPECT_FLOAT_EQ(Prefs::GetFloat("i"), 3.0f);
     EXPECT_EQ(Prefs::GetString("i", "none"), "none");
     EXPECT_EQ(Prefs::GetInt("s", 11), 11);
     EXPECT_EQ(Prefs::GetFloat("s", 1.5f), 1.5f);
-    EXPECT_EQ(Prefs::GetInt("big"), 2147483647); // saturates instead of overflowing
+    EXPECT_EQ(Prefs::GetInt("big"), 2147483647);  // saturates instead of overflowing
     EXPECT_EQ(Prefs::GetInt("arr", 8), 8);
     EXPECT_TRUE(Prefs::HasKey("arr"));
 }
@@ -104,7 +104,7 @@ TEST_F(DataFolderTest, UnreadablePrefsAreSetAsideAndReportedOnce) {
         LogCapture cap;
         EXPECT_EQ(Prefs::GetInt("graphics_quality", 7), 7);
         EXPECT_FALSE(Prefs::HasKey("graphics_quality"));
-        EXPECT_EQ(cap.Count(LogLevel::Warning), 0); // the report came with the reload
+        EXPECT_EQ(cap.Count(LogLevel::Warning), 0);  // the report came with the reload
 
         std::vector<fs::path> aside;
         for (const auto& e : fs::directory_iterator(dir_))
@@ -119,7 +119,7 @@ TEST_F(DataFolderTest, UnreadablePrefsAreSetAsideAndReportedOnce) {
     LogCapture cap;
     Prefs::Reload();
     Prefs::GetInt("x");
-    Prefs::SetInt("x", 1); // the new store writes a fresh file
+    Prefs::SetInt("x", 1);  // the new store writes a fresh file
     Prefs::GetInt("x");
     ASSERT_EQ(cap.Count(LogLevel::Warning), 1);
     const std::string& w = cap.Lines().front().text;
@@ -135,7 +135,7 @@ TEST_F(DataFolderTest, PrefsPathThatCannotBeReadIsSetAsideToo) {
     LogCapture cap;
     Prefs::Reload();
     EXPECT_TRUE(cap.Contains("cannot be read", LogLevel::Warning));
-    Prefs::SetInt("lap", 3); // must not go into (or over) what was there
+    Prefs::SetInt("lap", 3);  // must not go into (or over) what was there
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("lap"), 3);
     bool keptAside = false;
@@ -149,7 +149,7 @@ TEST_F(DataFolderTest, ChangingTheDataFolderDropsTheCache) {
     Prefs::SetInt("coins", 50);
     const fs::path other = dir_ / "other";
     DataDir::Set(other);
-    EXPECT_TRUE(fs::is_directory(DataDir::Get())); // created on first use
+    EXPECT_TRUE(fs::is_directory(DataDir::Get()));  // created on first use
     EXPECT_FALSE(Prefs::HasKey("coins"));
     Prefs::SetInt("coins", 1);
     DataDir::Set(dir_);
@@ -204,7 +204,7 @@ TEST_F(DataFolderTest, ReadDeleteExistsAndEscapes) {
     EXPECT_EQ(Files::Read("nothing.json"), std::nullopt);
     EXPECT_FALSE(Files::Exists("nothing.json"));
     EXPECT_FALSE(Files::Delete("nothing.json"));
-    EXPECT_EQ(cap.Count(LogLevel::Error), 0); // absence is not an error
+    EXPECT_EQ(cap.Count(LogLevel::Error), 0);  // absence is not an error
 
     ASSERT_TRUE(Files::WriteAtomic("save.json", "{}"));
     EXPECT_TRUE(Files::Exists("save.json"));
@@ -234,7 +234,7 @@ TEST_F(DataFolderTest, SetAsideNeverOverwritesAnEarlierOne) {
     }
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Slurp(aside[static_cast<size_t>(i)]), "broken " + std::to_string(i));
     EXPECT_FALSE(fs::exists(dir_ / "save.json"));
-    EXPECT_TRUE(Files::SetAside("save.json").empty()); // nothing to set aside
+    EXPECT_TRUE(Files::SetAside("save.json").empty());  // nothing to set aside
 }
 
 TEST_F(DataFolderTest, RelativeDataFolderIsTakenFromTheCurrentDirectoryOnce) {
@@ -243,7 +243,7 @@ TEST_F(DataFolderTest, RelativeDataFolderIsTakenFromTheCurrentDirectoryOnce) {
     fs::create_directories(dir_ / "d");
     Spit(dir_ / "d" / "prefs.json", R"({"coins": 40})");
     DataDir::Set("d");
-    fs::current_path(cwd); // later changes of directory do not move the folder
+    fs::current_path(cwd);  // later changes of directory do not move the folder
     EXPECT_EQ(DataDir::Get(), dir_ / "d");
     EXPECT_EQ(Prefs::GetInt("coins"), 40) << "the player's file is found, not d/d/prefs.json";
     Prefs::SetInt("coins", 41);
@@ -263,11 +263,11 @@ TEST_F(DataFolderTest, TemporariesOfKilledWritesAreSweptOnTheNextStartOrWrite) {
     fs::create_directories(dir_ / "saves");
     for (const fs::path& folder : {dir_, dir_ / "saves"}) {
         Spit(folder / ("prefs.json.tmp-" + gone + "-3"), "{\"half\": ");
-        Spit(folder / ("slot.json.tmp-" + self + "-99"), "x"); // an earlier run with this process id
+        Spit(folder / ("slot.json.tmp-" + self + "-99"), "x");  // an earlier run with this process id
         Spit(folder / "notes.tmp-keep", "mine");
         Spit(folder / "slot.json.tmp-1-", "not ours");
     }
-    Prefs::GetInt("x"); // first use of the data folder: a start
+    Prefs::GetInt("x");  // first use of the data folder: a start
     EXPECT_FALSE(fs::exists(dir_ / ("prefs.json.tmp-" + gone + "-3")));
     EXPECT_FALSE(fs::exists(dir_ / ("slot.json.tmp-" + self + "-99")));
     EXPECT_EQ(TempFiles(dir_ / "saves").size(), 4u) << "other folders wait for a write into them";
@@ -297,7 +297,8 @@ TEST_F(DataFolderTest, NestedPrefsAreNeitherInflatedNorLost) {
     Prefs::SetInt("laps", 3);
     const std::string written = Slurp(dir_ / "prefs.json");
     EXPECT_LT(written.size(), text.size() + 40) << written.substr(0, 400);
-    EXPECT_EQ(written, "{\n  \"deep\": " + nested + ",\n  \"laps\": 3,\n  \"name\": \"Rhea\",\n  \"obj\": {\"a\":[1,2]}\n}\n");
+    EXPECT_EQ(written,
+              "{\n  \"deep\": " + nested + ",\n  \"laps\": 3,\n  \"name\": \"Rhea\",\n  \"obj\": {\"a\":[1,2]}\n}\n");
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetString("name"), "Rhea");
 

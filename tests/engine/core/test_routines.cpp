@@ -56,7 +56,11 @@ struct RoutineTest : ::testing::Test {
 };
 
 TEST_F(RoutineTest, ScaledAndUnscaledWaitsAtTimeScaleOneAndZero) {
-    struct Case { float scale; bool scaledDone; bool unscaledDone; };
+    struct Case {
+        float scale;
+        bool scaledDone;
+        bool unscaledDone;
+    };
     for (const Case c : {Case{1.0f, true, true}, Case{0.0f, false, true}}) {
         host->log.clear();
         rw::Time::SetTimeScale(c.scale);

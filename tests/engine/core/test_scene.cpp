@@ -26,7 +26,10 @@ public:
     void OnLateFrame() override { Rec("late"); }
     void OnDestroyed() override { Rec("destroyed"); }
     void Ping() { Rec("ping"); }
-    void SetValue(float v) { value = v; Rec("set"); }
+    void SetValue(float v) {
+        value = v;
+        Rec("set");
+    }
     float value = 0;
 };
 
@@ -82,7 +85,8 @@ protected:
 std::vector<std::string> Filter(const std::string& suffix) {
     std::vector<std::string> out;
     for (auto& c : gCalls)
-        if (c.size() >= suffix.size() && c.compare(c.size() - suffix.size(), suffix.size(), suffix) == 0) out.push_back(c);
+        if (c.size() >= suffix.size() && c.compare(c.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out.push_back(c);
     return out;
 }
 
@@ -95,11 +99,10 @@ TEST_F(SceneTest, LifeCycleOrderFollowsExecutionOrderAndSkipsDisabled) {
     (void)late, (void)normal, (void)early;
     gCalls.clear();
     engine.Frame();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{
-                          "late.started", "normal.started", "early.started",  // starts run in enable order
-                          "early.step", "normal.step", "late.step",
-                          "early.frame", "normal.frame", "late.frame",
-                          "early.late", "normal.late", "late.late"}));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"late.started", "normal.started",
+                                                "early.started",  // starts run in enable order
+                                                "early.step", "normal.step", "late.step", "early.frame", "normal.frame",
+                                                "late.frame", "early.late", "normal.late", "late.late"}));
 }
 
 TEST_F(SceneTest, HooksKeepTheirOrderWhenSomeComponentsOverrideOnlySome) {
@@ -115,8 +118,8 @@ TEST_F(SceneTest, HooksKeepTheirOrderWhenSomeComponentsOverrideOnlySome) {
     gCalls.clear();
     engine.Frame();
     EXPECT_EQ(gCalls, (std::vector<std::string>{"early.started", "early.step", "normal.step", "late.step",
-                                                 "early.frame", "normal.frame", "late.frame",
-                                                 "early.late", "normal.late", "lo.late", "lo2.late", "late.late"}));
+                                                "early.frame", "normal.frame", "late.frame", "early.late",
+                                                "normal.late", "lo.late", "lo2.late", "late.late"}));
 }
 
 TEST_F(SceneTest, AddComponentOnActiveObjectCreatesThenEnablesAndStartsBeforeFirstFrame) {

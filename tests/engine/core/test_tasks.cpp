@@ -34,11 +34,11 @@ class TasksTest : public testing::Test {
 protected:
     void SetUp() override {
         MainThread::SetMainThread();
-        MainThread::Pump(); // nothing left over from another test
+        MainThread::Pump();  // nothing left over from another test
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(TasksTest, ResultAndVoidTasks) {
     auto t = ThreadPool::Shared().Run([] { return 6 * 7; });
@@ -71,7 +71,7 @@ TEST_F(TasksTest, ContinuationRunsOnlyOnPumpOnTheMainThread) {
     gate.open = true;
     t->Wait();
     std::this_thread::sleep_for(5ms);
-    EXPECT_TRUE(got.empty()); // not before the pump
+    EXPECT_TRUE(got.empty());  // not before the pump
     EXPECT_EQ(MainThread::Pump(), 1u);
     EXPECT_EQ(got, "mesh");
     EXPECT_EQ(ranOn, std::this_thread::get_id());
@@ -109,7 +109,12 @@ TEST_F(TasksTest, CancelledBeforeStartIsSkipped) {
     gate.WaitEntered();
     CancellationSource source;
     std::atomic<bool> ran{false};
-    auto t = pool.Run([&] { ran = true; return 1; }, source.Token());
+    auto t = pool.Run(
+        [&] {
+            ran = true;
+            return 1;
+        },
+        source.Token());
     EXPECT_FALSE(t->IsCancelled());
     source.Cancel();
     EXPECT_TRUE(t->IsCancelled());
@@ -161,14 +166,17 @@ TEST_F(TasksTest, ExceptionIsLoggedAndMarksFailure) {
 TEST_F(TasksTest, ShutdownFinishesQueuedTasksAsCancelled) {
     auto pool = std::make_unique<ThreadPool>(1);
     Gate gate;
-    auto running = pool->Run([&] { gate.Hold(); return 5; });
+    auto running = pool->Run([&] {
+        gate.Hold();
+        return 5;
+    });
     gate.WaitEntered();
     auto queued = pool->Run([] { return 7; });
     std::thread opener([&] {
         std::this_thread::sleep_for(20ms);
         gate.open = true;
     });
-    pool->Shutdown(); // waits for the running task, drops the queued one
+    pool->Shutdown();  // waits for the running task, drops the queued one
     opener.join();
     EXPECT_EQ(running->Result(), 5);
     EXPECT_TRUE(queued->IsDone());

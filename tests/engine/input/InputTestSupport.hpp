@@ -60,13 +60,19 @@ protected:
         std::vector<glm::vec2> values;
         std::vector<std::string> order;
         explicit Recorder(InputAction& a) {
-            a.started.Subscribe(this, [this](const InputActionCallbackContext&) { ++started; order.push_back("started"); });
+            a.started.Subscribe(this, [this](const InputActionCallbackContext&) {
+                ++started;
+                order.push_back("started");
+            });
             a.performed.Subscribe(this, [this](const InputActionCallbackContext& c) {
                 ++performed;
                 values.push_back(c.ReadValue<glm::vec2>());
                 order.push_back("performed");
             });
-            a.canceled.Subscribe(this, [this](const InputActionCallbackContext&) { ++canceled; order.push_back("canceled"); });
+            a.canceled.Subscribe(this, [this](const InputActionCallbackContext&) {
+                ++canceled;
+                order.push_back("canceled");
+            });
         }
     };
 

@@ -23,7 +23,7 @@ TEST_F(InputTest, ButtonPerformsOncePerPressAndCancelsOncePerReleaseFromAScript)
     a.Enable();
 
     InputScript script;
-    script.AtFrame(1, "<Keyboard>/space", 1).AtFrame(10, "<Keyboard>/space", 0);  // held for 9 frames
+    script.AtFrame(1, "<Keyboard>/space", 1).AtFrame(10, "<Keyboard>/space", 0);   // held for 9 frames
     script.AtFrame(12, "<Keyboard>/space", 1).AtFrame(12, "<Keyboard>/space", 0);  // tapped within one frame
     Input::Play(std::make_shared<InputScript>(script));
 
@@ -48,8 +48,7 @@ TEST_F(InputTest, ButtonPerformsOncePerPressAndCancelsOncePerReleaseFromAScript)
 }
 
 TEST_F(InputTest, ValueActionFollowsTheStrongestBindingAndCancelsAtRest) {
-    auto asset = OneAction("Value", "Axis",
-                           List({Binding("<Keyboard>/w"), Binding("<Gamepad>/rightTrigger")}));
+    auto asset = OneAction("Value", "Axis", List({Binding("<Keyboard>/w"), Binding("<Gamepad>/rightTrigger")}));
     InputAction& a = *asset->FindAction("A");
     Recorder rec(a);
     a.Enable();
@@ -113,11 +112,11 @@ TEST_F(InputTest, TwoDimensionalCompositeInDigitalAndAnalogueModes) {
     };
     const float h = std::sqrt(0.5f);
     const Case cases[] = {
-        {"", 1.0f, true, {h, h}},                      // digital, normalised (the default)
+        {"", 1.0f, true, {h, h}},  // digital, normalised (the default)
         {"(mode=DigitalNormalized)", 0.7f, false, {0, 1}},
-        {"(mode=Digital)", 1.0f, true, {1, 1}},        // digital, not normalised
-        {"(mode=Digital)", 0.4f, true, {1, 0}},        // a part under the press point is off
-        {"(mode=Analog)", 0.4f, true, {1, 0.4f}},      // analogue keeps the part's value
+        {"(mode=Digital)", 1.0f, true, {1, 1}},    // digital, not normalised
+        {"(mode=Digital)", 0.4f, true, {1, 0}},    // a part under the press point is off
+        {"(mode=Analog)", 0.4f, true, {1, 0.4f}},  // analogue keeps the part's value
         {"(mode=2)", 0.25f, false, {0, 0.25f}},
     };
     for (const Case& c : cases) {
@@ -250,7 +249,7 @@ TEST_F(InputTest, InitialStateCheckOnEnable) {
     Frame();
     EXPECT_EQ(moveRec.performed, 1);  // already held: performs
     EXPECT_FLOAT_EQ(move.ReadValue<float>(), 1.0f);
-    EXPECT_EQ(useRec.performed, 0);   // no initial check: a held key waits for release
+    EXPECT_EQ(useRec.performed, 0);  // no initial check: a held key waits for release
     EXPECT_FALSE(use.IsPressed());
     kb->SetControl("enter", 0);
     Frame();
@@ -418,19 +417,27 @@ TEST_F(InputTest, MalformedScriptsNameTheEventAndKey) {
     };
     const Case cases[] = {
         {"not json", "rec.json: not valid JSON"},
-        {R"({"events": [{"time": 1, "frame": 2, "control": "<Keyboard>/w", "value": 1}]})", "events[0]: expected exactly one of"},
-        {R"({"events": [{"time": 1, "control": "<Keyboard>/w", "value": 1}, {"time": -1, "control": "<Keyboard>/w", "value": 1}]})", "events[1]: key 'time'"},
+        {R"({"events": [{"time": 1, "frame": 2, "control": "<Keyboard>/w", "value": 1}]})",
+         "events[0]: expected exactly one of"},
+        {R"({"events": [{"time": 1, "control": "<Keyboard>/w", "value": 1}, {"time": -1, "control": "<Keyboard>/w", "value": 1}]})",
+         "events[1]: key 'time'"},
         {R"({"events": [{"frame": 1, "control": "<Joystick>/x", "value": 1}]})", "unknown device layout 'Joystick'"},
         {R"({"events": [{"frame": 1, "control": "<Keyboard>/nope", "value": 1}]})", "has no control 'nope'"},
         {R"({"events": [{"frame": 1, "control": "<Keyboard>/w"}]})", "events[0]: key 'value'"},
         // Numbers out of range: a script that would never end, devices that cannot exist.
-        {R"({"events": [{"time": 1e300, "control": "<Keyboard>/w", "value": 1}]})", "events[0]: key 'time': expected seconds from 0 to 86400"},
-        {R"({"events": [{"time": 1e400, "control": "<Keyboard>/w", "value": 1}]})", "rec.json: not valid JSON: a number out of range"},
-        {R"({"events": [{"frame": 9223372036854775807, "control": "<Keyboard>/w", "value": 1}]})", "events[0]: key 'frame'"},
-        {R"({"events": [{"frame": 18446744073709551615, "control": "<Keyboard>/w", "value": 1}]})", "events[0]: key 'frame'"},
+        {R"({"events": [{"time": 1e300, "control": "<Keyboard>/w", "value": 1}]})",
+         "events[0]: key 'time': expected seconds from 0 to 86400"},
+        {R"({"events": [{"time": 1e400, "control": "<Keyboard>/w", "value": 1}]})",
+         "rec.json: not valid JSON: a number out of range"},
+        {R"({"events": [{"frame": 9223372036854775807, "control": "<Keyboard>/w", "value": 1}]})",
+         "events[0]: key 'frame'"},
+        {R"({"events": [{"frame": 18446744073709551615, "control": "<Keyboard>/w", "value": 1}]})",
+         "events[0]: key 'frame'"},
         {R"({"events": [{"frame": 1, "control": "<Keyboard>/w", "value": 1e300}]})", "events[0]: key 'value'"},
-        {R"({"events": [{"frame": 1, "control": "<Keyboard>/w", "value": 1, "device": 4294967296}]})", "events[0]: key 'device'"},
-        {R"({"events": [{"frame": 1, "control": "<Keyboard>/w", "value": 1, "device": -1}]})", "events[0]: key 'device'"},
+        {R"({"events": [{"frame": 1, "control": "<Keyboard>/w", "value": 1, "device": 4294967296}]})",
+         "events[0]: key 'device'"},
+        {R"({"events": [{"frame": 1, "control": "<Keyboard>/w", "value": 1, "device": -1}]})",
+         "events[0]: key 'device'"},
         {"[" + std::string(1000, '[') + "]", "rec.json: not valid JSON: nested more than 200 deep"},
     };
     for (const Case& c : cases) {
@@ -483,11 +490,13 @@ TEST_F(InputTest, AssetLoadWarningsNameTheFileAndKey) {
         "bindings": [{"action": "A", "path": "<Joystick>/trigger"},
                      {"action": "A", "name": "up", "path": "<Keyboard>/w", "isPartOfComposite": true},
                      {"action": "Z", "path": "<Keyboard>/w"},
-                     {"action": "A", "path": "<Keyboard>/w", "processors": "Scale(factor"}]}]})json", "bad_actions");
+                     {"action": "A", "path": "<Keyboard>/w", "processors": "Scale(factor"}]}]})json",
+                       "bad_actions");
     ASSERT_TRUE(asset);
     EXPECT_TRUE(log.Contains("bad_actions: key 'maps[0].actions[0].type'", LogLevel::Warning)) << log.Lines().size();
-    EXPECT_TRUE(log.Contains("bad_actions: key 'maps[0].actions[1].type': expected one of \"Value\" \"Button\" \"PassThrough\", got 7",
-                             LogLevel::Warning));
+    EXPECT_TRUE(log.Contains(
+        "bad_actions: key 'maps[0].actions[1].type': expected one of \"Value\" \"Button\" \"PassThrough\", got 7",
+        LogLevel::Warning));
     EXPECT_EQ(asset->FindAction("B")->type(), InputActionType::Value);
     EXPECT_EQ(asset->ToJson()["maps"][0]["actions"][1]["type"], "Value") << "written back by name, within bounds";
     EXPECT_TRUE(log.Contains("unknown processor 'Wobble'", LogLevel::Warning));

@@ -74,8 +74,10 @@ TEST_F(BindingTest, OverridesAreSavedAloneAndLoadedIntoAFreshAsset) {
     const std::string text = asset->SaveBindingOverridesAsJson();
     const auto j = nlohmann::json::parse(text);
     ASSERT_EQ(j["bindings"].size(), 2u);  // only overridden bindings
-    EXPECT_EQ(j["bindings"][0], nlohmann::json::parse(
-        R"({"action": "Vehicle/Throttle", "id": "thr-kb", "path": "<Keyboard>/k", "interactions": "", "processors": ""})"));
+    EXPECT_EQ(
+        j["bindings"][0],
+        nlohmann::json::parse(
+            R"({"action": "Vehicle/Throttle", "id": "thr-kb", "path": "<Keyboard>/k", "interactions": "", "processors": ""})"));
     EXPECT_EQ(j["bindings"][1]["id"], "horn-pad");
     EXPECT_EQ(j["bindings"][1]["path"], "");
     EXPECT_EQ(j["bindings"][1]["processors"], "Scale(factor=0.5)");
@@ -126,21 +128,21 @@ TEST_F(BindingTest, OverridesInThePreferenceStoreThatCannotBeUsedAreKeptAsideAnd
         const char* error;
     };
     const Case cases[] = {
-        {R"("{\"bindings\": [{\"id\": null, \"path\": \"<Keyboard>/j\"}]}")", false, "key 'id': expected the binding's id"},
+        {R"("{\"bindings\": [{\"id\": null, \"path\": \"<Keyboard>/j\"}]}")", false,
+         "key 'id': expected the binding's id"},
         {R"("{\"bindings\": [{\"id\": \"horn-kb\", \"path\": 7}]}")", false, "key 'path': expected a string, got 7"},
         {R"("{\"bindings\": [")", false, "the text is not valid JSON"},
         {"null", false, "the text is not valid JSON"},
         {R"({"bindings": []})", false, "the text is not valid JSON"},  // an object, not the text of one
         // Null fields other than the id read as empty: no override of that part.
-        {R"("{\"bindings\": [{\"id\": \"horn-kb\", \"path\": \"<Keyboard>/j\", \"processors\": null, \"action\": null}]}")", true, ""},
+        {R"("{\"bindings\": [{\"id\": \"horn-kb\", \"path\": \"<Keyboard>/j\", \"processors\": null, \"action\": null}]}")",
+         true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rebinds);
         asset->RemoveAllBindingOverrides();
         const std::string file = std::string(R"({"laps": 3, "rebinds": )") + c.rebinds + "}";
-        {
-            std::ofstream(dir / "prefs.json") << file;
-        }
+        { std::ofstream(dir / "prefs.json") << file; }
         Prefs::Reload();
         LogCapture log;
         EXPECT_EQ(asset->LoadBindingOverridesFromPrefs("rebinds"), c.usable);
@@ -245,7 +247,7 @@ TEST_F(BindingTest, RebindingTakesOnlyTheExpectedControlType) {
     auto stickOp = movement->PerformInteractiveRebinding(5);
     EXPECT_EQ(stickOp->expectedControlType(), "Vector2");
     stickOp->Start();
-    kb->SetControl("k", 1);           // a key is no two-axis control
+    kb->SetControl("k", 1);  // a key is no two-axis control
     pad->SetControl("buttonSouth", 1);
     Frame();
     EXPECT_FALSE(stickOp->completed());
@@ -290,10 +292,10 @@ TEST_F(BindingTest, CompositePartsAreReboundOneAfterAnother) {
     Tap("escape");  // stops the chain at the last part
     EXPECT_TRUE(stoppedByCancel);
     EXPECT_FALSE(movement->bindings()[4].hasOverrides());
-    EXPECT_EQ(prompts, (std::vector<std::string>{"Binding 'up'. Waiting for Button input...",
-                                                 "Binding 'down'. Waiting for Button input...",
-                                                 "Binding 'left'. Waiting for Button input...",
-                                                 "Binding 'right'. Waiting for Button input..."}));
+    EXPECT_EQ(prompts,
+              (std::vector<std::string>{
+                  "Binding 'up'. Waiting for Button input...", "Binding 'down'. Waiting for Button input...",
+                  "Binding 'left'. Waiting for Button input...", "Binding 'right'. Waiting for Button input..."}));
     kb->SetControl("i", 1);
     kb->SetControl("j", 1);
     Frame();

@@ -100,15 +100,19 @@ TEST_F(EngineInputTest, VehicleActionAssetHasEveryActionBoundToKeyboardAndGamepa
     };
     const Expect expected[] = {
         {"Vehicle", {"Throttle", "Brake", "Steering", "Handbrake", "NOS", "Clutch"}, InputActionType::Value, "Axis"},
-        {"Vehicle", {"Start/Stop Engine", "Low Beam Lights", "High Beam Lights", "Indicator Right", "Indicator Left",
-                     "Indicator Hazard", "Gear Shift Up", "Gear Shift Down", "Trail Detach", "Gear_N", "Gear_1",
-                     "Gear_2", "Gear_3", "Gear_4", "Gear_5", "Gear_6", "Gear_R"}, InputActionType::Button, "Button"},
+        {"Vehicle",
+         {"Start/Stop Engine", "Low Beam Lights", "High Beam Lights", "Indicator Right", "Indicator Left",
+          "Indicator Hazard", "Gear Shift Up", "Gear Shift Down", "Trail Detach", "Gear_N", "Gear_1", "Gear_2",
+          "Gear_3", "Gear_4", "Gear_5", "Gear_6", "Gear_R"},
+         InputActionType::Button,
+         "Button"},
         {"Camera", {"MouseInput"}, InputActionType::PassThrough, "Vector2"},
         {"Camera", {"Change Camera", "Look Back", "Hold"}, InputActionType::Button, "Button"},
         {"Optional", {"Record", "Replay"}, InputActionType::Button, "Button"},
     };
-    const std::set<std::string> padBound = {"Throttle", "Brake", "Steering", "Handbrake", "NOS", "Gear Shift Up",
-                                             "Gear Shift Down", "MouseInput", "Change Camera", "Look Back", "Hold"};
+    const std::set<std::string> padBound = {
+        "Throttle",        "Brake",      "Steering",      "Handbrake", "NOS", "Gear Shift Up",
+        "Gear Shift Down", "MouseInput", "Change Camera", "Look Back", "Hold"};
     std::set<std::string> keysUsed;
     size_t total = 0;
     for (const Expect& e : expected) {
@@ -124,7 +128,8 @@ TEST_F(EngineInputTest, VehicleActionAssetHasEveryActionBoundToKeyboardAndGamepa
             EXPECT_EQ(a->expectedControlType(), e.controlType);
             bool keyboardOrMouse = false;
             for (const InputBinding& b : a->bindings()) {
-                keyboardOrMouse = keyboardOrMouse || b.path.rfind("<Keyboard>", 0) == 0 || b.path.rfind("<Mouse>", 0) == 0;
+                keyboardOrMouse =
+                    keyboardOrMouse || b.path.rfind("<Keyboard>", 0) == 0 || b.path.rfind("<Mouse>", 0) == 0;
                 if (b.path.rfind("<Keyboard>/", 0) == 0) {
                     EXPECT_NE(b.path, "<Keyboard>/r");  // R resets the car
                     EXPECT_TRUE(keysUsed.insert(b.path).second) << b.path << " is bound twice";
@@ -146,7 +151,8 @@ TEST_F(EngineInputTest, VehicleActionAssetHasEveryActionBoundToKeyboardAndGamepa
     auto copy = InputActionAsset::FromJson(asset->ToJson().dump(), "copy");
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->ToJson(), asset->ToJson());
-    EXPECT_EQ(copy->FindAction("Vehicle/Steering")->GetBindingDisplayString(), "A/D | Left Arrow/Right Arrow | Left Stick X");
+    EXPECT_EQ(copy->FindAction("Vehicle/Steering")->GetBindingDisplayString(),
+              "A/D | Left Arrow/Right Arrow | Left Stick X");
 
     // Driving works from the keyboard and from a pad.
     asset->Enable();
@@ -156,7 +162,9 @@ TEST_F(EngineInputTest, VehicleActionAssetHasEveryActionBoundToKeyboardAndGamepa
     pad->SetControl("rightTrigger", 0.75f);
     pad->SetControl("rightShoulder", 1);
     int shifts = 0;
-    asset->FindAction("Vehicle/Gear Shift Up")->performed.Subscribe([&](const InputActionCallbackContext&) { ++shifts; });
+    asset->FindAction("Vehicle/Gear Shift Up")->performed.Subscribe([&](const InputActionCallbackContext&) {
+        ++shifts;
+    });
     engine->RunFrames(1);
     EXPECT_FLOAT_EQ(asset->FindAction("Vehicle/Steering")->ReadValue<float>(), -1.0f);
     EXPECT_FLOAT_EQ(asset->FindAction("Vehicle/Throttle")->ReadValue<float>(), 0.75f);

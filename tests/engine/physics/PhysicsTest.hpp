@@ -77,8 +77,12 @@ struct TestCar {
         }
         return c;
     }
-    void Motor(float perDrivenWheel) { for (int i = 2; i < 4; ++i) wheels[i]->motorTorque = perDrivenWheel; }
-    void Brake(float perWheel) { for (auto* w : wheels) w->brakeTorque = perWheel; }
+    void Motor(float perDrivenWheel) {
+        for (int i = 2; i < 4; ++i) wheels[i]->motorTorque = perDrivenWheel;
+    }
+    void Brake(float perWheel) {
+        for (auto* w : wheels) w->brakeTorque = perWheel;
+    }
     void Steer(float deg) { wheels[0]->steerAngle = wheels[1]->steerAngle = deg; }
     float ForwardSpeed() const { return glm::dot(body->velocity(), root->transform().forward()); }
 };

@@ -25,7 +25,10 @@ TEST_F(BodyTest, FallsAndComesToRest) {
 
 TEST_F(BodyTest, ForceModesOverOneStep) {
     // A 2 kg body without gravity; each mode applied once before a 0.02 s step.
-    struct Case { rw::ForceMode mode; float expectedDv; } cases[] = {
+    struct Case {
+        rw::ForceMode mode;
+        float expectedDv;
+    } cases[] = {
         {rw::ForceMode::Force, 10.0f / 2 * 0.02f},
         {rw::ForceMode::Acceleration, 10.0f * 0.02f},
         {rw::ForceMode::Impulse, 10.0f / 2},

@@ -7,7 +7,7 @@ class CharacterTest : public PhysicsScene {};
 
 TEST_F(CharacterTest, ClimbsALowStepStopsAtAWallAndReportsGrounded) {
     Floor();
-    Box("Step", {0, 0.1f, 3}, {4, 0.2f, 2});     // 0.2 m, below the step offset
+    Box("Step", {0, 0.1f, 3}, {4, 0.2f, 2});  // 0.2 m, below the step offset
     Box("Wall", {0, 1.5f, 6}, {4, 3, 0.5f});
     rw::SceneObject* who = rw::SceneObject::Create("Walker");
     who->transform().SetPosition({0, 0.02f, 0});
@@ -26,8 +26,8 @@ TEST_F(CharacterTest, ClimbsALowStepStopsAtAWallAndReportsGrounded) {
     for (int i = 0; i < 40; ++i) cc->Move({0, -0.05f, 0.1f});
     const glm::vec3 p = who->transform().position();
     EXPECT_TRUE(cc->isGrounded());
-    EXPECT_NEAR(p.y, 0.0f, 0.03f);                  // down again behind it
-    EXPECT_LT(p.z, 6.0f - 0.25f - 0.4f + 0.01f);   // stopped at the wall
+    EXPECT_NEAR(p.y, 0.0f, 0.03f);                // down again behind it
+    EXPECT_LT(p.z, 6.0f - 0.25f - 0.4f + 0.01f);  // stopped at the wall
     EXPECT_GT(p.z, 5.2f);
     EXPECT_TRUE(cc->collisionFlags() & rw::CollisionSides);
 }

@@ -9,7 +9,10 @@ struct Recorder : rw::Component {
 public:
     std::vector<std::string> log;
     std::vector<rw::Contact> begins;
-    void OnContactBegin(const rw::Contact& c) override { begins.push_back(c); log.push_back("begin " + c.collider->name()); }
+    void OnContactBegin(const rw::Contact& c) override {
+        begins.push_back(c);
+        log.push_back("begin " + c.collider->name());
+    }
     void OnContactEnd(const rw::Contact& c) override { log.push_back("end " + c.collider->name()); }
     void OnVolumeEnter(rw::Collider& c) override { log.push_back("enter " + c.name()); }
     void OnVolumeStay(rw::Collider& c) override { log.push_back("stay " + c.name()); }

@@ -10,11 +10,13 @@ const rw::WheelFrictionCurve kForward{0.4f, 1.0f, 0.8f, 0.5f, 1.0f};
 }
 
 TEST(TyreCurve, ShapeThroughTheFiveValues) {
-    struct Case { float slip, mu; } cases[] = {
-        {0.0f, 0.0f},     {0.2f, 0.6875f},  // rising: 1.5u − 0.5u³ at u = 0.5
-        {0.4f, 1.0f},     {-0.4f, 1.0f},    // peak, same for both signs
-        {0.6f, 0.75f},    {0.8f, 0.5f},     // smoothstep halfway, then the asymptote
-        {1.5f, 0.5f},     {-2.0f, 0.5f},
+    struct Case {
+        float slip, mu;
+    } cases[] = {
+        {0.0f, 0.0f},  {0.2f, 0.6875f},  // rising: 1.5u − 0.5u³ at u = 0.5
+        {0.4f, 1.0f},  {-0.4f, 1.0f},    // peak, same for both signs
+        {0.6f, 0.75f}, {0.8f, 0.5f},     // smoothstep halfway, then the asymptote
+        {1.5f, 0.5f},  {-2.0f, 0.5f},
     };
     for (const auto& c : cases) EXPECT_NEAR(rw::tyre::Evaluate(kForward, c.slip), c.mu, 1e-5f) << "slip " << c.slip;
     rw::WheelFrictionCurve stiff = kForward;
@@ -26,7 +28,10 @@ TEST(TyreCurve, PeaksAtTheExtremumAndSlopeMatchesTheValues) {
     float best = 0, at = 0;
     for (float s = 0; s <= 2.0f; s += 0.01f) {
         const float mu = rw::tyre::Evaluate(kForward, s);
-        if (mu > best) { best = mu; at = s; }
+        if (mu > best) {
+            best = mu;
+            at = s;
+        }
     }
     EXPECT_NEAR(at, 0.4f, 0.011f);
     for (float s : {0.1f, 0.3f, 0.5f, 0.7f}) {
@@ -39,11 +44,13 @@ TEST(TyreCurve, PeaksAtTheExtremumAndSlopeMatchesTheValues) {
 
 TEST(TyreSteps, SuspensionLoadNeverPullsAndFollowsTheSpringAndDamper) {
     const rw::JointSpring sp{35000.0f, 4500.0f, 0.5f};
-    struct Case { float extension, compressionSpeed, load; } cases[] = {
-        {0.1f, 0.0f, 0.0f},       // at the target travel of 0.1 m
-        {0.0f, 0.0f, 3500.0f},    // fully compressed: spring only
-        {0.1f, 0.5f, 2250.0f},    // compressing: damper only
-        {0.2f, -1.0f, 0.0f},      // extending fast: never negative
+    struct Case {
+        float extension, compressionSpeed, load;
+    } cases[] = {
+        {0.1f, 0.0f, 0.0f},     // at the target travel of 0.1 m
+        {0.0f, 0.0f, 3500.0f},  // fully compressed: spring only
+        {0.1f, 0.5f, 2250.0f},  // compressing: damper only
+        {0.2f, -1.0f, 0.0f},    // extending fast: never negative
     };
     for (const auto& c : cases)
         EXPECT_NEAR(rw::tyre::SuspensionLoad(sp, 0.2f, c.extension, c.compressionSpeed), c.load, 0.05f)

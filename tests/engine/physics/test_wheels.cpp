@@ -192,11 +192,11 @@ TEST_P(WheelProbeCoverage, EveryProbeThatReachesTheGroundFindsIt) {
         std::vector<glm::vec3> verts;
         std::vector<uint32_t> tris;
         for (int z = 0; z <= kCells; ++z)
-            for (int x = 0; x <= kCells; ++x)
-                verts.push_back({-kHalf + 10.0f * x, 0.0f, -kHalf + 10.0f * z});
+            for (int x = 0; x <= kCells; ++x) verts.push_back({-kHalf + 10.0f * x, 0.0f, -kHalf + 10.0f * z});
         for (int z = 0; z < kCells; ++z)
             for (int x = 0; x < kCells; ++x) {
-                const uint32_t a = static_cast<uint32_t>(z * (kCells + 1) + x), b = a + 1, c = a + kCells + 1, d = c + 1;
+                const uint32_t a = static_cast<uint32_t>(z * (kCells + 1) + x), b = a + 1, c = a + kCells + 1,
+                               d = c + 1;
                 tris.insert(tris.end(), {a, c, b, b, c, d});
             }
         rw::SceneObject* g = rw::SceneObject::Create("MeshGround");
@@ -233,7 +233,10 @@ TEST_P(WheelProbeCoverage, EveryProbeThatReachesTheGroundFindsIt) {
         for (auto* w : car.wheels) {
             rw::WheelHit hit;
             ++probes;
-            if (!w->GetGroundHit(hit)) { ++missed; continue; }
+            if (!w->GetGroundHit(hit)) {
+                ++missed;
+                continue;
+            }
             EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
             EXPECT_GT(hit.normal.y, 0.999f);
         }

@@ -111,7 +111,8 @@ TEST_F(RenderTest, MeshEditsAreCheckedAndNormalsFaceOutward) {
 
 TEST_F(RenderTest, MaterialInstancesLeaveTheSharedAssetUntouched) {
     auto paint = std::dynamic_pointer_cast<rw::Material>(rw::Assets::AddFromJson(
-        "CarPaint", R"({"type": "Material", "shader": "Lit", "colors": {"_BaseColor": [1, 0, 0, 1], "_RimColor": [1, 1, 1, 1]},
+        "CarPaint",
+        R"({"type": "Material", "shader": "Lit", "colors": {"_BaseColor": [1, 0, 0, 1], "_RimColor": [1, 1, 1, 1]},
                        "keywords": ["_EMISSION"]})"));
     ASSERT_TRUE(paint);
     auto glass = rw::Material::FromColor({0.5f, 0.5f, 0.5f, 0.3f}, rw::ShaderKind::Transparent);
@@ -144,7 +145,8 @@ TEST_F(RenderTest, MaterialInstancesLeaveTheSharedAssetUntouched) {
 TEST_F(RenderTest, MaterialFilesReportBadKeys) {
     rw::LogCapture log;
     auto m = std::dynamic_pointer_cast<rw::Material>(rw::Assets::AddFromJson(
-        "Broken", R"({"type": "Material", "shader": "Shiny", "colors": {"_BaseColor": "red"}, "floats": {"_Smoothness": 0.9}})"));
+        "Broken",
+        R"({"type": "Material", "shader": "Shiny", "colors": {"_BaseColor": "red"}, "floats": {"_Smoothness": 0.9}})"));
     ASSERT_TRUE(m);
     EXPECT_TRUE(log.Contains("Broken")) << "the file is named";
     EXPECT_TRUE(log.Contains("key 'shader'"));
@@ -177,7 +179,8 @@ TEST_F(RenderTest, RendererKindsLetCallersSkipParticlesAndTrails) {
 }
 
 TEST_F(RenderTest, ScenesBuildCamerasLightsAndProceduralMeshesFromJson) {
-    rw::Assets::AddFromJson("Asphalt", R"({"type": "Material", "shader": "Lit", "colors": {"_BaseColor": [0.2, 0.2, 0.2, 1]}})");
+    rw::Assets::AddFromJson("Asphalt",
+                            R"({"type": "Material", "shader": "Lit", "colors": {"_BaseColor": [0.2, 0.2, 0.2, 1]}})");
     const char* scene = R"({"type": "ObjectTemplate", "root": {"name": "Root", "children": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
          "components": [{"type": "Camera", "fieldOfView": 50, "postProcessing": true, "clearFlags": "SolidColor"}]},
@@ -233,13 +236,15 @@ TEST_F(RenderTest, ProceduralCountsOutsideTheirRangeAreClampedWithAWarning) {
         const char* warning;
     };
     const Case cases[] = {
-        {R"({"shape": "roundedBox", "subdivisions": 1000000000})", B::RoundedBox({1, 1, 1}, 0.5f, B::kMaxSubdivisions)->vertexCount(),
+        {R"({"shape": "roundedBox", "subdivisions": 1000000000})",
+         B::RoundedBox({1, 1, 1}, 0.5f, B::kMaxSubdivisions)->vertexCount(),
          "key 'procedural.subdivisions': a count from 1 to 64 was expected; using 64"},
         {R"({"shape": "roundedBox", "subdivisions": -7})", B::RoundedBox({1, 1, 1}, 0.5f, 1)->vertexCount(), "using 1"},
         {R"({"shape": "cylinder", "segments": 2147483647})", B::Cylinder(0.5f, 1, B::kMaxSegments)->vertexCount(),
          "key 'procedural.segments': a count from 3 to 256 was expected; using 256"},
         {R"({"shape": "cone", "segments": 0})", B::Cone(0.5f, 1, 3)->vertexCount(), "key 'procedural.segments'"},
-        {R"({"shape": "grid", "cells": [1e9, -5]})", (B::kMaxCells + 1) * 2u, "key 'procedural.cells': a count from 1 to 256"},
+        {R"({"shape": "grid", "cells": [1e9, -5]})", (B::kMaxCells + 1) * 2u,
+         "key 'procedural.cells': a count from 1 to 256"},
         {R"({"shape": "grid", "cells": [3e38, 2.5]})", (B::kMaxCells + 1) * 3u, "using 2"},
         // Beyond float range the field keeps its default (10 x 10 cells).
         {R"({"shape": "grid", "cells": [-1e300, 1]})", 121, "procedural.cells': expected an array of 2 numbers"},
@@ -247,8 +252,9 @@ TEST_F(RenderTest, ProceduralCountsOutsideTheirRangeAreClampedWithAWarning) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.procedural);
         auto tmpl = std::dynamic_pointer_cast<rw::ObjectTemplate>(rw::Assets::AddFromJson(
-            "counts", std::string(R"({"type": "ObjectTemplate", "root": {"components": [{"type": "MeshFilter", "procedural": )") +
-                          c.procedural + "}]}}"));
+            "counts",
+            std::string(R"({"type": "ObjectTemplate", "root": {"components": [{"type": "MeshFilter", "procedural": )") +
+                c.procedural + "}]}}"));
         ASSERT_TRUE(tmpl);
         rw::LogCapture log;
         auto* filter = rw::Instantiate(*tmpl)->GetComponent<rw::MeshFilter>();
@@ -342,10 +348,14 @@ TEST_F(RenderTest, NullBackendCullsQueuesAndRefusesScreenshots) {
     auto* behind = MakeBox("Behind", mesh, rw::Material::Default(), {0, 0, -10});
     auto* hidden = MakeBox("OtherLayer", mesh, rw::Material::Default(), {0, 0, 12});
     hidden->object().SetLayer(5);
-    auto* glass = MakeBox("Glass", mesh, rw::Material::FromColor({1, 1, 1, 0.5f}, rw::ShaderKind::Transparent), {1, 0, 10});
+    auto* glass =
+        MakeBox("Glass", mesh, rw::Material::FromColor({1, 1, 1, 0.5f}, rw::ShaderKind::Transparent), {1, 0, 10});
 
     rw::Draw2DQuad q;
-    q.corners[0] = {0, 0}; q.corners[1] = {10, 0}; q.corners[2] = {10, 10}; q.corners[3] = {0, 10};
+    q.corners[0] = {0, 0};
+    q.corners[1] = {10, 0};
+    q.corners[2] = {10, 10};
+    q.corners[3] = {0, 10};
     rw::Draw2D::Submit(q);
     EXPECT_EQ(rw::Draw2D::Queued().size(), 1u);
     engine.Frame();

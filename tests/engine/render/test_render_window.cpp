@@ -37,7 +37,10 @@ struct Image {
         int n = 0;
         for (int y = cy - r; y <= cy + r; ++y)
             for (int x = cx - r; x <= cx + r; ++x)
-                if (x >= 0 && y >= 0 && x < w && y < h) { s += At(x, y); ++n; }
+                if (x >= 0 && y >= 0 && x < w && y < h) {
+                    s += At(x, y);
+                    ++n;
+                }
         return n ? s / static_cast<float>(n) : s;
     }
 };
@@ -111,7 +114,10 @@ struct WindowTest : ::testing::Test {
         q.corners[1] = {br.x, tl.y};
         q.corners[2] = br;
         q.corners[3] = {tl.x, br.y};
-        q.uv[0] = {0, 0}; q.uv[1] = {1, 0}; q.uv[2] = {1, 1}; q.uv[3] = {0, 1};
+        q.uv[0] = {0, 0};
+        q.uv[1] = {1, 0};
+        q.uv[2] = {1, 1};
+        q.uv[3] = {0, 1};
         q.color = kButton;
         q.order = 10;
         rw::Draw2D::Submit(q);
@@ -201,8 +207,14 @@ TEST_F(WindowTest, PostProcessingDarkensTheCornersAndRenderTexturesShowInTheOver
     rtCam->fieldOfView = 40;
     rtCam->SetTargetTexture(rw::Texture::RenderTarget(128, 128));
     rw::Draw2DQuad q;
-    q.corners[0] = {480, 20}; q.corners[1] = {620, 20}; q.corners[2] = {620, 160}; q.corners[3] = {480, 160};
-    q.uv[0] = {0, 0}; q.uv[1] = {1, 0}; q.uv[2] = {1, 1}; q.uv[3] = {0, 1};
+    q.corners[0] = {480, 20};
+    q.corners[1] = {620, 20};
+    q.corners[2] = {620, 160};
+    q.corners[3] = {480, 160};
+    q.uv[0] = {0, 0};
+    q.uv[1] = {1, 0};
+    q.uv[2] = {1, 1};
+    q.uv[3] = {0, 1};
     q.texture = rtCam->targetTexture();
     const std::string path = (std::filesystem::temp_directory_path() / "roadwend_render_rt.png").string();
     for (int i = 0; i < 2; ++i) {

@@ -40,7 +40,8 @@ struct UiTest : ::testing::Test {
     }
 
     // A rectangle whose centre sits at `centre` (screen pixels) when its parent is the canvas.
-    static rw::RectTransform* Box(rw::RectTransform* parent, const std::string& name, glm::vec2 centre, glm::vec2 size) {
+    static rw::RectTransform* Box(rw::RectTransform* parent, const std::string& name, glm::vec2 centre,
+                                  glm::vec2 size) {
         auto* rt = rw::CreateUIObject(name, &parent->transform());
         rt->anchorMin = rt->anchorMax = glm::vec2(0.0f);
         rt->anchoredPosition = centre;
@@ -54,7 +55,8 @@ struct UiTest : ::testing::Test {
         return img;
     }
 
-    rw::Button* MakeButton(const std::string& name, glm::vec2 centre, glm::vec2 size = {100, 40}, rw::RectTransform* parent = nullptr) {
+    rw::Button* MakeButton(const std::string& name, glm::vec2 centre, glm::vec2 size = {100, 40},
+                           rw::RectTransform* parent = nullptr) {
         auto* rt = Box(parent ? parent : canvas, name, centre, size);
         AddImage(rt);
         auto* b = rt->object().AddComponent<rw::Button>();

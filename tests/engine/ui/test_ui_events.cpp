@@ -160,8 +160,12 @@ TEST_F(UiTest, TwoTouchesHoldTwoButtonsAtOnce) {
     for (rw::Button* b : {gas, brake}) {
         auto* trig = b->object().AddComponent<rw::EventTrigger>();
         const std::string n = b->name();
-        trig->AddListener(rw::EventTriggerType::PointerDown, [&events, n](rw::PointerEventData& e) { events.push_back(n + " down " + std::to_string(e.pointerId)); });
-        trig->AddListener(rw::EventTriggerType::PointerUp, [&events, n](rw::PointerEventData& e) { events.push_back(n + " up " + std::to_string(e.pointerId)); });
+        trig->AddListener(rw::EventTriggerType::PointerDown, [&events, n](rw::PointerEventData& e) {
+            events.push_back(n + " down " + std::to_string(e.pointerId));
+        });
+        trig->AddListener(rw::EventTriggerType::PointerUp, [&events, n](rw::PointerEventData& e) {
+            events.push_back(n + " up " + std::to_string(e.pointerId));
+        });
         b->onClick.AddListener([&events, n] { events.push_back(n + " click"); });
     }
     rw::EventSystem::PointerDown(0, {1100, 100});
@@ -176,7 +180,8 @@ TEST_F(UiTest, TwoTouchesHoldTwoButtonsAtOnce) {
     EXPECT_FALSE(brake->IsPressed());
     rw::EventSystem::PointerUp(0, {1110, 120});
     EXPECT_FALSE(gas->IsPressed());
-    const std::vector<std::string> expected{"Gas down 0", "Brake down 1", "Brake up 1", "Brake click", "Gas up 0", "Gas click"};
+    const std::vector<std::string> expected{"Gas down 0",  "Brake down 1", "Brake up 1",
+                                            "Brake click", "Gas up 0",     "Gas click"};
     EXPECT_EQ(events, expected);
     // Lifted touches leave their buttons (no lingering highlight).
     EXPECT_EQ(gas->currentState(), rw::SelectionState::Normal);
@@ -190,10 +195,14 @@ TEST_F(UiTest, DragsStartAfterTheThresholdAndEnterExitFollowThePointer) {
     AddImage(inner);
     std::vector<std::string> log;
     auto record = [&log](rw::EventTrigger* t, const std::string& who) {
-        for (auto [type, what] : {std::pair{rw::EventTriggerType::PointerEnter, "enter"}, {rw::EventTriggerType::PointerExit, "exit"},
-                                  {rw::EventTriggerType::BeginDrag, "begin"}, {rw::EventTriggerType::Drag, "drag"},
-                                  {rw::EventTriggerType::EndDrag, "end"}, {rw::EventTriggerType::PointerClick, "click"}})
-            t->AddListener(type, [&log, who, w = std::string(what)](rw::PointerEventData&) { log.push_back(who + " " + w); });
+        for (auto [type, what] : {std::pair{rw::EventTriggerType::PointerEnter, "enter"},
+                                  {rw::EventTriggerType::PointerExit, "exit"},
+                                  {rw::EventTriggerType::BeginDrag, "begin"},
+                                  {rw::EventTriggerType::Drag, "drag"},
+                                  {rw::EventTriggerType::EndDrag, "end"},
+                                  {rw::EventTriggerType::PointerClick, "click"}})
+            t->AddListener(type,
+                           [&log, who, w = std::string(what)](rw::PointerEventData&) { log.push_back(who + " " + w); });
     };
     record(pad->object().AddComponent<rw::EventTrigger>(), "pad");
     record(inner->object().AddComponent<rw::EventTrigger>(), "inner");

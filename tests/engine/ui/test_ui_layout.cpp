@@ -7,8 +7,8 @@
 
 namespace {
 
-using uitest::UiTest;
 using uitest::QuadArea;
+using uitest::UiTest;
 
 glm::vec4 ScreenRect(rw::RectTransform* rt) {
     const rw::Rect r = rt->screenRect();
@@ -78,8 +78,11 @@ TEST_F(UiTest, ScreenCanvasScalesToTheReferenceResolution) {
         float match;
         float scale;
     };
-    const Case cases[] = {{{1280, 720}, 0.5f, 1.0f}, {{2560, 1440}, 0.5f, 2.0f}, {{1280, 1440}, 0.0f, 1.0f},
-                          {{1280, 1440}, 1.0f, 2.0f}, {{1280, 1440}, 0.5f, std::sqrt(2.0f)}};
+    const Case cases[] = {{{1280, 720}, 0.5f, 1.0f},
+                          {{2560, 1440}, 0.5f, 2.0f},
+                          {{1280, 1440}, 0.0f, 1.0f},
+                          {{1280, 1440}, 1.0f, 2.0f},
+                          {{1280, 1440}, 0.5f, std::sqrt(2.0f)}};
     auto* corner = Box(canvas, "Corner", {0, 0}, {100, 100});
     corner->anchorMin = corner->anchorMax = corner->pivot = glm::vec2(1.0f);
     for (const auto& c : cases) {
@@ -134,7 +137,9 @@ TEST_F(UiTest, LayoutGroupsPlaceTheirChildren) {
     ExpectRect(ScreenRect(cells[1]), {510, top - 40, 60, 40});
     ExpectRect(ScreenRect(cells[2]), {580, top - 40, 70, 40});
     const float each = (280 - 2 * 5) / 3.0f;
-    for (int i = 0; i < 3; ++i) ExpectRect(ScreenRect(rows[static_cast<size_t>(i)]), {110, 540 - (each + 5) * static_cast<float>(i) - each, 180, each});
+    for (int i = 0; i < 3; ++i)
+        ExpectRect(ScreenRect(rows[static_cast<size_t>(i)]),
+                   {110, 540 - (each + 5) * static_cast<float>(i) - each, 180, each});
     ExpectRect(ScreenRect(tiles[4]), {850 + 60, 600 - 60 - 50, 50, 50});
     ExpectRect(ScreenRect(tiles[3]), {850, 600 - 60 - 50, 50, 50});
 

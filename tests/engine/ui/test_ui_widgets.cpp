@@ -224,7 +224,8 @@ TEST_F(UiTest, TogglesInAGroupKeepOneOn) {
         auto* t = rt->object().AddComponent<rw::Toggle>();
         t->graphic = mark;
         t->SetGroup(group);
-        t->onValueChanged.AddListener([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t->onValueChanged.AddListener(
+            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
         toggles.push_back(t);
     }
     auto at = [](int i) { return glm::vec2(440.0f + 50.0f + 100.0f * i, 310 + 50); };

@@ -119,7 +119,8 @@ TEST_F(CityLayoutTest, GeneratorIsDeterministicAndKeepsLotsFree) {
         SCOPED_TRACE(lot.name);
         EXPECT_FALSE(layout.OnRoad(lot.center.x, lot.center.y));
         for (const glm::vec3& v : solid)
-            ASSERT_FALSE(std::abs(v.x - lot.center.x) < lot.size.x * 0.5f && std::abs(v.z - lot.center.y) < lot.size.y * 0.5f)
+            ASSERT_FALSE(std::abs(v.x - lot.center.x) < lot.size.x * 0.5f &&
+                         std::abs(v.z - lot.center.y) < lot.size.y * 0.5f)
                 << "a building or pole stands on the lot at " << v.x << ", " << v.z;
     }
 }
@@ -139,7 +140,11 @@ TEST(CityLayoutFile, BadLayoutsAreRefusedNamingTheKey) {
     EXPECT_FLOAT_EQ(l.Height(50, 100), 0.5f);
     EXPECT_FLOAT_EQ(l.Height(-500, 900), 0.0f) << "clamped outside the grid";
 
-    struct Case { const char* pointer; nlohmann::json value; const char* key; };
+    struct Case {
+        const char* pointer;
+        nlohmann::json value;
+        const char* key;
+    };
     const Case cases[] = {
         {"/heights/1", nlohmann::json::array({0, 1}), "heights[1]"},
         {"/heights/1/1", "high", "heights[1]"},
@@ -186,7 +191,10 @@ TEST(CityLayoutFile, UnreadableLayoutFilesAreReportedNotBuilt) {
     std::ofstream(dir / "city" / "deep.json") << std::string(5000, '[') + std::string(5000, ']');
     std::ofstream(dir / "city" / "far.json") << R"({"streets": {"x": [[1e400, 10], [100, 10]]}})";
     rw::Assets::SetRoot(dir);
-    struct Case { const char* file; const char* message; };
+    struct Case {
+        const char* file;
+        const char* message;
+    };
     const Case cases[] = {{"city/missing.json", "cannot be read"},
                           {"city/broken.json", "not valid JSON"},
                           {"city/wrong.json", "streets.x"},

@@ -43,8 +43,8 @@ TEST(CityNavigation, StreetsAreOnTheMeshAndTrafficDrivesOverThem) {
     const rw::NavBuildStats& st = mesh->stats();
     EXPECT_GT(st.tiles, 100);
     EXPECT_GT(st.polygons, st.tiles);
-    std::printf("City navigation mesh: %d tiles, %d polygons, %zu bytes, %d triangles, %d solids in %.2f s\n",
-                st.tiles, st.polygons, st.bytes, st.triangles, st.solids, st.seconds);
+    std::printf("City navigation mesh: %d tiles, %d polygons, %zu bytes, %d triangles, %d solids in %.2f s\n", st.tiles,
+                st.polygons, st.bytes, st.triangles, st.solids, st.seconds);
 
     // Across the City, crossing to crossing: the path gets there over the streets.
     auto crossing = [&](int i, int j) { return glm::vec3(L.x[i], L.Height(L.x[i], L.z[j]), L.z[j]); };

@@ -96,13 +96,13 @@ TEST_F(VehicleAudio, EngineLayerPitchAndVolumeFollowRpmAndThrottle) {
         float on, off, pitch;
     };
     const Case cases[] = {
-        {4300, 1.0f, 1.0f, 0.0f, 1.0f},     // mid-band: the whole layer on the throttle loop
-        {4300, 0.0f, 0.0f, 1.0f, 1.0f},     // and on the overrun loop with the throttle shut
+        {4300, 1.0f, 1.0f, 0.0f, 1.0f},       // mid-band: the whole layer on the throttle loop
+        {4300, 0.0f, 0.0f, 1.0f, 1.0f},       // and on the overrun loop with the throttle shut
         {2450, 0.5f, 0.375f, 0.375f, 0.75f},  // a quarter into the band: bell 0.75, split in half
-        {8250, 1.0f, 0.5f, 0.0f, 1.5f},     // 250 rpm above the band: half, at the top pitch
-        {9000, 1.0f, 0.0f, 0.0f, 1.5f},     // faded out 500 rpm above
-        {600, 1.0f, 0.0f, 0.0f, 0.5f},      // the band's ends are silent
-        {500, 1.0f, 0.0f, 0.0f, 0.5f},      // below the band
+        {8250, 1.0f, 0.5f, 0.0f, 1.5f},       // 250 rpm above the band: half, at the top pitch
+        {9000, 1.0f, 0.0f, 0.0f, 1.5f},       // faded out 500 rpm above
+        {600, 1.0f, 0.0f, 0.0f, 0.5f},        // the band's ends are silent
+        {500, 1.0f, 0.0f, 0.0f, 0.5f},        // below the band
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rpm << " rpm, throttle " << c.throttle);
@@ -206,9 +206,9 @@ TEST_F(VehicleAudio, ReverseWindGearAndTyreSoundsFollowTheCar) {
         float reverseVolume, reversePitch, wind;
     };
     const Case cases[] = {
-        {-20, 0.5f, 0.9f, 0.0f},   // wind 0.1 × 0.2 = 0.02: under the dead zone
+        {-20, 0.5f, 0.9f, 0.0f},  // wind 0.1 × 0.2 = 0.02: under the dead zone
         {-60, 1.0f, 1.0f, 0.06f},
-        {100, 0.0f, 0.8f, 0.1f},   // moving forward: no reverse sound
+        {100, 0.0f, 0.8f, 0.1f},  // moving forward: no reverse sound
         {250, 0.0f, 0.8f, 0.2f},
     };
     for (const auto& c : cases) {
@@ -311,7 +311,8 @@ TEST_F(VehicleAudio, FactoryPutsSourcesUnderOneContainerAtTheOwnersPose) {
     EXPECT_EQ(owner->transform().childCount(), 1u);  // one container, reused
 
     auto group = rw::AudioMixerGroup::Create("Vehicles", 0.5f);
-    rw::AudioSource* flat = ZEVO_AudioSource::NewAudioSource(group, *owner, "Menu", 0, 0, 1, nullptr, false, true, true);
+    rw::AudioSource* flat =
+        ZEVO_AudioSource::NewAudioSource(group, *owner, "Menu", 0, 0, 1, nullptr, false, true, true);
     EXPECT_EQ(flat->spatialBlend, 0.0f);  // both distances 0: a 2D sound
     EXPECT_EQ(flat->outputAudioMixerGroup, group);
     rw::Ref<rw::AudioSource> gone = flat;
@@ -355,7 +356,8 @@ TEST_F(VehicleAudio, SkidSoundPlaysWhileTheTyresSlideAndStopsWhenTheyGrip) {
     body->SetVelocity({9.0f, 0.0f, 0.0f});  // sliding sideways at about 32 km/h
     Frames(5);
     int playing = 0;
-    for (ZEVO_WheelCollider* w : wheels) playing += w->skidAudioSource->isPlaying() && w->skidAudioSource->volume > 0.0f;
+    for (ZEVO_WheelCollider* w : wheels)
+        playing += w->skidAudioSource->isPlaying() && w->skidAudioSource->volume > 0.0f;
     EXPECT_GE(playing, 2);
     EXPECT_EQ(wheels[0]->skidAudioSource->clip, rw::Assets::Get<rw::AudioClip>("Skid_Asphalt"));
 

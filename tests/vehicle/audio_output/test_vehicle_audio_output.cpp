@@ -132,8 +132,8 @@ TEST(CarAudioOutput, EngineLoopIsHeardAndRisesInPitchWithTheEngineSpeed) {
         return std::vector<float>(left.begin() + static_cast<std::ptrdiff_t>(from),
                                   left.begin() + static_cast<std::ptrdiff_t>(from + 400 * ms));
     };
-    const auto low = window(first + 200 * ms);   // at 2000 rpm
-    const auto high = window(last - 600 * ms);   // at 4000 rpm
+    const auto low = window(first + 200 * ms);  // at 2000 rpm
+    const auto high = window(last - 600 * ms);  // at 4000 rpm
     EXPECT_GT(Rms(low), 0.03);
     EXPECT_GT(Rms(high), 0.03);
     EXPECT_LT(Peak(left), 1.0f);

@@ -30,7 +30,12 @@ protected:
 
 TEST_F(BodyTest, TiltTargetsFollowYawAndPitchRatesWithinTheirLimits) {
     ZEVO_BodyTilt tilt;
-    struct Case { glm::vec3 w; bool backward; float pitch; float roll; };
+    struct Case {
+        glm::vec3 w;
+        bool backward;
+        float pitch;
+        float roll;
+    };
     for (Case c : {Case{{0, 1, 0}, false, 0.0f, 3.75f}, Case{{0, 2, 0}, false, 0.0f, 7.0f},
                    Case{{0, 1, 0}, true, 0.0f, -3.75f}, Case{{0.1f, 0, 0}, false, 1.75f, 0.0f},
                    Case{{1.0f, 0, 0}, false, 3.5f, 0.0f}, Case{{-1.0f, 0, 0}, false, -3.5f, 0.0f}}) {
@@ -95,7 +100,12 @@ protected:
 
 TEST_F(PartTest, HitsLoosenThenBreakOffAPartByItsWeight) {
     using T = ZEVO_DetachablePart::DetachablePartType;
-    struct Case { T type; bool weighting; float hit; float strength; };
+    struct Case {
+        T type;
+        bool weighting;
+        float hit;
+        float strength;
+    };
     for (Case c : {Case{T::Hood, true, 10, 50}, Case{T::Bumper_F, true, 10, 25}, Case{T::Door, true, 10, 60},
                    Case{T::Bumper_F, false, 10, 50}}) {
         ZEVO_DetachablePart* part = Part(c.type);
@@ -149,7 +159,11 @@ TEST_F(PartTest, WithoutAJointThePartWarnsAndSwitchesOff) {
 
 TEST_F(BodyTest, PropsGoOnTheirLayerIgnoreWheelsAndVanishAfterHardHits) {
     const int wheelMask = 1 << rw::Layers::Define("ZEVO_WheelCollider");
-    struct Case { float impulse; float delay; bool removed; };
+    struct Case {
+        float impulse;
+        float delay;
+        bool removed;
+    };
     for (Case c : {Case{100.0f, 3.0f, true}, Case{99.9f, 3.0f, false}, Case{500.0f, 0.0f, false}}) {
         rw::SceneObject* cone = rw::SceneObject::Create("Cone");
         cone->SetActive(false);

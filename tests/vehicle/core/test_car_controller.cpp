@@ -53,7 +53,11 @@ TEST_F(CarControllerTest, ControlOnCopiesTheInputModule) {
 }
 
 TEST_F(CarControllerTest, SignedSpeedIsTheForwardVelocityInKmh) {
-    struct Case { float headingDeg; glm::vec3 velocity; float kmh; };
+    struct Case {
+        float headingDeg;
+        glm::vec3 velocity;
+        float kmh;
+    };
     for (Case c : {Case{0, {0, 0, 10}, 36}, Case{0, {0, 0, -10}, -36}, Case{90, {10, 0, 0}, 36},
                    Case{90, {0, 0, 10}, 0}, Case{0, {3, -5, 10}, 36}}) {
         ZEVO_CarController* car =
@@ -69,10 +73,13 @@ TEST_F(CarControllerTest, SignedSpeedIsTheForwardVelocityInKmh) {
 }
 
 TEST_F(CarControllerTest, FinalDriveIsTheMeanOverActiveDifferentials) {
-    struct Case { std::vector<float> ratios; std::vector<bool> active; float expected; };
+    struct Case {
+        std::vector<float> ratios;
+        std::vector<bool> active;
+        float expected;
+    };
     for (const Case& c : {Case{{3.5f, 4.5f}, {true, true}, 4.0f}, Case{{3.7f}, {true}, 3.7f},
-                          Case{{3.5f, 4.5f}, {true, false}, 3.5f}, Case{{3.5f}, {false}, 1.0f},
-                          Case{{}, {}, 1.0f}}) {
+                          Case{{3.5f, 4.5f}, {true, false}, 3.5f}, Case{{3.5f}, {false}, 1.0f}, Case{{}, {}, 1.0f}}) {
         rw::SceneObject* root = BareRoot();
         for (size_t i = 0; i < c.ratios.size(); ++i) {
             rw::SceneObject* d = Child(root, "Differential " + std::to_string(i));

@@ -80,17 +80,18 @@ TEST_F(FrameworkTest, ModuleWithoutRootIsSwitchedOffWithAnError) {
     rw::SceneObject* loose = rw::SceneObject::Create("Loose Engine");
     auto* engine = loose->AddComponent<ZEVO_Engine>();
     EXPECT_FALSE(engine->enabled());
-    EXPECT_TRUE(log.Contains(
-        "Couldn't find ZEVO_CarController in parent, this component named Loose Engine is disabled!",
-        rw::LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("Couldn't find ZEVO_CarController in parent, this component named Loose Engine is disabled!",
+                     rw::LogLevel::Error));
     EXPECT_EQ(log.Count(rw::LogLevel::Error), 1);
     // Initializing it without a root is the registration error.
     engine->SetEnabled(true);
     engine->Initialize(nullptr);
     EXPECT_FALSE(engine->enabled());
-    EXPECT_TRUE(log.Contains("This component named Loose Engine (ZEVO_Engine) is missing ZEVO_CarController on parent. "
-                             "Be sure this component is a child object of the ZEVO_CarController!",
-                             rw::LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("This component named Loose Engine (ZEVO_Engine) is missing ZEVO_CarController on parent. "
+                     "Be sure this component is a child object of the ZEVO_CarController!",
+                     rw::LogLevel::Error));
 }
 
 TEST_F(FrameworkTest, AddonWithoutRegistryEndsSwitchedOffSilently) {
@@ -152,15 +153,15 @@ TEST_P(FrontRearAxleTest, PicksByLeftWheelForwardPosition) {
 }
 
 constexpr float kNoLeftWheel = std::numeric_limits<float>::quiet_NaN();
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, FrontRearAxleTest,
-    ::testing::Values(std::make_tuple(std::vector<float>{1.3f, -1.3f}, 0, 1),
-                      std::make_tuple(std::vector<float>{-1.3f, 1.3f}, 1, 0),
-                      std::make_tuple(std::vector<float>{1.3f}, -1, -1),           // one axle: none
-                      std::make_tuple(std::vector<float>{1.3f, 0.0f, -1.3f}, 0, 2),
-                      std::make_tuple(std::vector<float>{0.5f, 0.5f}, 1, 1),       // ties: the later axle
-                      std::make_tuple(std::vector<float>{kNoLeftWheel, 1.3f, -1.3f}, 1, 2),
-                      std::make_tuple(std::vector<float>{kNoLeftWheel, 1.3f}, -1, -1)));
+INSTANTIATE_TEST_SUITE_P(Layouts, FrontRearAxleTest,
+                         ::testing::Values(std::make_tuple(std::vector<float>{1.3f, -1.3f}, 0, 1),
+                                           std::make_tuple(std::vector<float>{-1.3f, 1.3f}, 1, 0),
+                                           std::make_tuple(std::vector<float>{1.3f}, -1, -1),  // one axle: none
+                                           std::make_tuple(std::vector<float>{1.3f, 0.0f, -1.3f}, 0, 2),
+                                           std::make_tuple(std::vector<float>{0.5f, 0.5f}, 1,
+                                                           1),  // ties: the later axle
+                                           std::make_tuple(std::vector<float>{kNoLeftWheel, 1.3f, -1.3f}, 1, 2),
+                                           std::make_tuple(std::vector<float>{kNoLeftWheel, 1.3f}, -1, -1)));
 
 TEST_F(FrameworkTest, RoleListsAreRefilledInPlace) {
     ZEVO_CarController* car = SpawnCar();

@@ -184,8 +184,8 @@ TEST_F(SceneManagerTest, TerrainWithoutDataIsReportedAndSkipped) {
     rw::LogCapture log;
     ZEVO_SceneManager* m = Manager();
     Steps(10);
-    EXPECT_TRUE(log.Contains("Terrain data of the Bare Terrain is missing! Check the terrain data...",
-                             rw::LogLevel::Error));
+    EXPECT_TRUE(
+        log.Contains("Terrain data of the Bare Terrain is missing! Check the terrain data...", rw::LogLevel::Error));
     ASSERT_TRUE(m->terrainsInitialized);
     EXPECT_EQ(m->allTerrains.size(), 2u);
     ASSERT_EQ(m->terrains.size(), 1u);

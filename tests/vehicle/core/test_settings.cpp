@@ -72,7 +72,10 @@ TEST_F(SettingsTest, SelectedPresetFollowsOverrideAndIndex) {
 }
 
 TEST_F(SettingsTest, PresetLookupOutsideTheListIsNoneWithOneError) {
-    struct Case { int presets; int index; };
+    struct Case {
+        int presets;
+        int index;
+    };
     for (Case c : {Case{0, 0}, Case{2, 2}, Case{2, -1}}) {
         ZEVO_Settings settings;
         settings.behaviorTypes.resize(static_cast<size_t>(c.presets));
@@ -86,8 +89,8 @@ TEST_F(SettingsTest, PresetLookupOutsideTheListIsNoneWithOneError) {
 TEST_F(SettingsTest, NewPresetSteeringCurve) {
     const ZEVO_Settings::BehaviorType preset;
     EXPECT_EQ(preset.behaviorName, "New Behavior");
-    for (auto [speed, angle] : {std::pair{0.0f, 40.0f}, {50.0f, 20.0f}, {100.0f, 11.0f}, {150.0f, 6.0f},
-                                {200.0f, 5.0f}, {300.0f, 5.0f}})
+    for (auto [speed, angle] :
+         {std::pair{0.0f, 40.0f}, {50.0f, 20.0f}, {100.0f, 11.0f}, {150.0f, 6.0f}, {200.0f, 5.0f}, {300.0f, 5.0f}})
         EXPECT_NEAR(preset.steeringCurve.Evaluate(speed), angle, 1e-4f) << speed << " km/h";
     EXPECT_EQ(preset.differentialType, ZEVO_Differential::DifferentialType::Open);
 }

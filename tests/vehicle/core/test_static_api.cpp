@@ -36,9 +36,9 @@ TEST_F(StaticApiTest, SpawnWithEngineRunningRunsAtOnce) {
 
 TEST_F(StaticApiTest, SpawnWithoutTemplateIsAnArgumentError) {
     rw::LogCapture log;
-    EXPECT_EQ(ZEVO::SpawnZEV(static_cast<const rw::ObjectTemplate*>(nullptr), {}, glm::quat(1, 0, 0, 0), true,
-                             true, true),
-              nullptr);
+    EXPECT_EQ(
+        ZEVO::SpawnZEV(static_cast<const rw::ObjectTemplate*>(nullptr), {}, glm::quat(1, 0, 0, 0), true, true, true),
+        nullptr);
     EXPECT_TRUE(log.Contains("Argument error", rw::LogLevel::Error));
     rw::Assets::AddFromJson("NotACar", R"({"type": "ObjectTemplate", "root": {"name": "Crate"}})");
     EXPECT_EQ(ZEVO::SpawnZEV("NotACar", {}, glm::quat(1, 0, 0, 0), true, true, true), nullptr);
@@ -99,8 +99,7 @@ TEST_F(StaticApiTest, SetBehaviorAndMobileControllerLogTheirChange) {
     EXPECT_EQ(ZEVO_RuntimeSettings::ZEVOSettingsInstance()->behaviorSelectedIndex, 1);
     ZEVO::SetMobileController(ZEVO_Settings::MobileController::Gyro);
     EXPECT_TRUE(log.Contains("Mobile Controller has been changed to Gyro", rw::LogLevel::Info));
-    EXPECT_EQ(ZEVO_RuntimeSettings::ZEVOSettingsInstance()->mobileController,
-              ZEVO_Settings::MobileController::Gyro);
+    EXPECT_EQ(ZEVO_RuntimeSettings::ZEVOSettingsInstance()->mobileController, ZEVO_Settings::MobileController::Gyro);
 }
 
 class TransportTriggerTest : public VehicleCoreTest {

@@ -14,7 +14,8 @@ namespace {
 using Customizer = VehicleCoreTest;
 
 ZEVO_Customizer* SpawnHatchback() {
-    ZEVO_CarController* car = ZEVO::SpawnZEV("Roadwend_Hatchback", {0, 0.6f, 0}, glm::quat(1, 0, 0, 0), false, true, false);
+    ZEVO_CarController* car =
+        ZEVO::SpawnZEV("Roadwend_Hatchback", {0, 0.6f, 0}, glm::quat(1, 0, 0, 0), false, true, false);
     return car ? car->Customizer() : nullptr;
 }
 
@@ -72,9 +73,12 @@ TEST_F(Customizer, ALoadoutIsSavedReloadedByAnotherCarAndKeepsItsFormat) {
 }
 
 TEST_F(Customizer, StoredTextIsOutsideInput) {
-    struct Case { const char* text; bool parses; };
-    const Case unparsable[] = {{"", false}, {"{", false}, {"[1,2]", false}, {"null", false}, {"\"x\"", false},
-                               {"{\"spoiler\": \"\xFF\"}", false}};
+    struct Case {
+        const char* text;
+        bool parses;
+    };
+    const Case unparsable[] = {{"", false},     {"{", false},     {"[1,2]", false},
+                               {"null", false}, {"\"x\"", false}, {"{\"spoiler\": \"\xFF\"}", false}};
     for (const Case& c : unparsable) EXPECT_EQ(ZEVO_CustomizationLoadout::FromJsonText(c.text), nullptr) << c.text;
 
     // Wrong types and non-finite or out-of-range numbers keep the defaults; negative forces and levels become 0.

@@ -44,7 +44,8 @@ protected:
     static glm::vec4 BodyColour(ZEVO_CarController& car) {
         const auto paint = car.Customizer()->PaintManager()->paints[0]->paintMaterial;
         for (rw::Renderer* r : car.object().GetComponentsInChildren<rw::Renderer>(true))
-            if (!r->sharedMaterials.empty() && r->sharedMaterials[0] == paint) return r->drawnMaterial(0)->GetColor("_BaseColor");
+            if (!r->sharedMaterials.empty() && r->sharedMaterials[0] == paint)
+                return r->drawnMaterial(0)->GetColor("_BaseColor");
         ADD_FAILURE() << "no body renderer";
         return glm::vec4(-1.0f);
     }
@@ -103,7 +104,8 @@ TEST_F(Upgrades, EachLevelRaisesItsValueTowardBaseTimesEfficiency) {
         {"engine", &ZEVO_VehicleUpgrade_UpgradeManager::UpgradeEngine, &ZEVO_VehicleUpgrade_UpgradeManager::EngineLevel,
          &ZEVO_CustomizationLoadout::engineLevel, torque, 1.15f, [&] { return engine->maximumTorqueAsNM; }},
         {"brake", &ZEVO_VehicleUpgrade_UpgradeManager::UpgradeBrake, &ZEVO_VehicleUpgrade_UpgradeManager::BrakeLevel,
-         &ZEVO_CustomizationLoadout::brakeLevel, brake, 1.2f, [&] {
+         &ZEVO_CustomizationLoadout::brakeLevel, brake, 1.2f,
+         [&] {
              for (size_t i = 0; i < axles.size(); ++i)
                  EXPECT_NEAR(axles[i]->maxBrakeTorque / car->FrontAxle()->maxBrakeTorque, ownBrakes[i] / brake, 1e-5f);
              return car->FrontAxle()->maxBrakeTorque;
@@ -125,7 +127,8 @@ TEST_F(Upgrades, EachLevelRaisesItsValueTowardBaseTimesEfficiency) {
             EXPECT_NEAR(k.value(), k.base * (1.0f + (k.efficiency - 1.0f) * level / 5.0f), k.base * 1e-5f) << k.name;
             EXPECT_EQ(car->Customizer()->GetLoadout()->*k.stored, level) << k.name;
             EXPECT_EQ((*ZEVO_CustomizationLoadout::FromJsonText(rw::Prefs::GetString("Roadwend_Hatchback"))).*k.stored,
-                      level) << k.name;
+                      level)
+                << k.name;
         }
         (m->*k.upgrade)();  // at level 5 nothing happens
         EXPECT_EQ((m->*k.level)(), 5);
@@ -146,7 +149,10 @@ TEST_F(Upgrades, EachLevelRaisesItsValueTowardBaseTimesEfficiency) {
 
     // The direct setters take 0 to 5 and leave the loadout alone; a stored level above 5 is ignored.
     const int storedEngine = car->Customizer()->GetLoadout()->engineLevel;
-    struct Direct { int level; int expected; };
+    struct Direct {
+        int level;
+        int expected;
+    };
     for (const Direct d : {Direct{5, 5}, Direct{0, 0}, Direct{3, 3}, Direct{6, 3}, Direct{-1, 3}}) {
         m->UpgradeEngineWithoutSave(d.level);
         EXPECT_EQ(m->EngineLevel(), d.expected) << d.level;
@@ -199,8 +205,8 @@ TEST_F(Upgrades, ALoadoutSavedReloadedAndAppliedChangesTheLookAndTheEngine) {
     c->PaintManager()->PaintWithoutSave(red);
 
     rw::Prefs::Reload();
-    ZEVO_CarController* second = ZEVO::SpawnZEV("Roadwend_Hatchback", {6, 0.6f, 0}, glm::quat(1, 0, 0, 0), false, true,
-                                                false);
+    ZEVO_CarController* second =
+        ZEVO::SpawnZEV("Roadwend_Hatchback", {6, 0.6f, 0}, glm::quat(1, 0, 0, 0), false, true, false);
     ASSERT_NE(second, nullptr);
     Steps(2);
     ZEVO_Customizer* d = second->Customizer();

@@ -332,7 +332,10 @@ TEST_F(HatchbackDamageTest, WheelsMoveThenDetachAndRepairRestoresMeshesWheelsAnd
     // A headlight takes the hit at its own place.
     ZEVO_Light* lamp = nullptr;
     for (auto& l : damage->lights)
-        if (l && l->transform().position().z > car->transform().position().z) { lamp = l.Get(); break; }
+        if (l && l->transform().position().z > car->transform().position().z) {
+            lamp = l.Get();
+            break;
+        }
     ASSERT_NE(lamp, nullptr);
     Hit(lamp->transform().position());
     EXPECT_TRUE(lamp->broken);
@@ -447,9 +450,15 @@ TEST_F(HatchbackDamageTest, BadOrMismatchedStoredDamageChangesNothing) {
     std::string huge = good;
     const size_t x = huge.find("\"x\":");
     huge.replace(x, 4, "\"x\":1e999,\"q\":");
-    const std::string texts[] = {fewerMeshes.dump(), fewerVerts.dump(), fewerWheels.dump(), wrongType.dump(),
-                                 huge, good.substr(0, good.size() / 2), std::string(5000, '[') + std::string(5000, ']'),
-                                 "null", "{}"};
+    const std::string texts[] = {fewerMeshes.dump(),
+                                 fewerVerts.dump(),
+                                 fewerWheels.dump(),
+                                 wrongType.dump(),
+                                 huge,
+                                 good.substr(0, good.size() / 2),
+                                 std::string(5000, '[') + std::string(5000, ']'),
+                                 "null",
+                                 "{}"};
     const auto meshes = Meshes();
     const auto wheels = damage->damagedWheelData;
     for (bool worker : {false, true}) {

@@ -37,7 +37,9 @@ std::shared_ptr<ZEVO_Engine> BareEngine() {
 TEST(DrivetrainEngineTorque, BuiltCurveAtFullThrottle) {
     auto e = BareEngine();
     e->fuelInput = 1.0f;
-    struct Row { float rpm, nm; } rows[] = {{750, 140}, {4000, 200}, {7000, 170}, {9000, 170}, {300, 140}};
+    struct Row {
+        float rpm, nm;
+    } rows[] = {{750, 140}, {4000, 200}, {7000, 170}, {9000, 170}, {300, 140}};
     for (const auto& r : rows) {
         e->engineRPM = r.rpm;
         e->GenerateKW();
@@ -88,8 +90,10 @@ TEST(DrivetrainEngineTorque, OptionalFactors) {
 
 TEST(DrivetrainEngineIdle, GovernorBands) {
     // Defaults: idle 750, so the governor works below 825 rpm and fades between 675 and 825.
-    struct Row { float rpm, raw, idle; } rows[] = {
-        {826, 0, 0}, {900, 500, 0}, {825, 675, 1}, {800, 600, 1}, {800, 750, 0.5f}, {800, 825, 0}, {800, 900, 0}};
+    struct Row {
+        float rpm, raw, idle;
+    } rows[] = {{826, 0, 0},      {900, 500, 0}, {825, 675, 1}, {800, 600, 1},
+                {800, 750, 0.5f}, {800, 825, 0}, {800, 900, 0}};
     for (const auto& r : rows)
         EXPECT_NEAR(ZEVO_Engine::IdleInput(r.rpm, r.raw, 750.0f), r.idle, 1e-5) << r.rpm << " / " << r.raw;
     // Equal bounds (idle 0) count as fraction 0.
@@ -150,15 +154,19 @@ TEST(DrivetrainSmoothDamp, EngineSpeedStepMatchesTheSpring) {
 }
 
 TEST(DrivetrainClutch, AutomaticTargets) {
-    struct Row { float throttle, speed, rpm, handbrake; bool shifting; float target; } rows[] = {
-        {0.0f, 0, 800, 0, false, 1.0f},     // standing, no throttle: pressed
-        {0.1f, 5, 3000, 0, false, 0.0f},    // throttle 0.1 below 10 km/h: engaged
-        {0.5f, 5, 1500, 0, false, 0.25f},   // slip term below engage speed
-        {0.05f, 5, 3000, 0, false, 0.5f},   // light throttle slips
-        {0.0f, 40, 2000, 0, false, 0.0f},   // rolling: engaged
+    struct Row {
+        float throttle, speed, rpm, handbrake;
+        bool shifting;
+        float target;
+    } rows[] = {
+        {0.0f, 0, 800, 0, false, 1.0f},        // standing, no throttle: pressed
+        {0.1f, 5, 3000, 0, false, 0.0f},       // throttle 0.1 below 10 km/h: engaged
+        {0.5f, 5, 1500, 0, false, 0.25f},      // slip term below engage speed
+        {0.05f, 5, 3000, 0, false, 0.5f},      // light throttle slips
+        {0.0f, 40, 2000, 0, false, 0.0f},      // rolling: engaged
         {0.5f, 40, 2000, 0.75f, false, 1.0f},  // strong handbrake presses
-        {0.5f, 40, 2000, 0, true, 1.0f},    // shifting presses
-        {0.5f, -5, 3000, 0, false, 0.0f},   // reversing slowly counts as slow
+        {0.5f, 40, 2000, 0, true, 1.0f},       // shifting presses
+        {0.5f, -5, 3000, 0, false, 0.0f},      // reversing slowly counts as slow
     };
     for (const auto& r : rows)
         EXPECT_NEAR(ZEVO_Clutch::AutomaticTarget(r.throttle, r.speed, r.rpm, 1600, r.handbrake, r.shifting, true, true),
@@ -201,8 +209,10 @@ TEST(DrivetrainGearbox, PresetsAndRatioLookup) {
 
 TEST(DrivetrainDifferential, SplitByType) {
     using T = ZEVO_Differential::DifferentialType;
-    struct Row { T type; float left, right; } rows[] = {
-        {T::Open, 0, 100}, {T::Limited, 40, 60}, {T::FullLocked, 50, 50}, {T::Direct, 50, 50}};
+    struct Row {
+        T type;
+        float left, right;
+    } rows[] = {{T::Open, 0, 100}, {T::Limited, 40, 60}, {T::FullLocked, 50, 50}, {T::Direct, 50, 50}};
     for (const auto& r : rows) {
         const auto s = ZEVO_Differential::Slip(r.type, 80.0f, 300.0f, 100.0f);
         float l = 0, rr = 0;
@@ -237,14 +247,18 @@ TEST(DrivetrainWheel, AckermannGeometry) {
 }
 
 TEST(DrivetrainWheel, MotorTorqueRules) {
-    struct Row { float T; bool over; float feedback, speed, applied; } rows[] = {
-        {0.9f, false, 0, 0, 0},        // below 1 N·m: 0
-        {100, false, 1, 0, -50},       // full feedback: −0.5 × T
-        {100, false, 0.5f, 0, 25},     // halfway
-        {100, true, 0, 0, 0},          // over-torque
-        {200, false, 0, -60, 0},       // rolling backwards fast against the torque
-        {200, false, 0, -40, 200},     // slower than 50 km/h: applied
-        {-200, false, 0, 60, 0},       // reverse torque against forward motion
+    struct Row {
+        float T;
+        bool over;
+        float feedback, speed, applied;
+    } rows[] = {
+        {0.9f, false, 0, 0, 0},     // below 1 N·m: 0
+        {100, false, 1, 0, -50},    // full feedback: −0.5 × T
+        {100, false, 0.5f, 0, 25},  // halfway
+        {100, true, 0, 0, 0},       // over-torque
+        {200, false, 0, -60, 0},    // rolling backwards fast against the torque
+        {200, false, 0, -40, 200},  // slower than 50 km/h: applied
+        {-200, false, 0, 60, 0},    // reverse torque against forward motion
         {-200, false, 0, -60, -200},
     };
     for (const auto& r : rows)
@@ -299,4 +313,3 @@ TEST(DrivetrainOutputEvent, CallsListenersInOrderAndSkipsTheGone) {
 }
 
 }  // namespace
-

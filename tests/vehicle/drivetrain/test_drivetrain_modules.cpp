@@ -68,9 +68,12 @@ TEST_F(DrivetrainModules, SteeringMovesThreeDegreesPerStep) {
 }
 
 TEST_F(DrivetrainModules, BrakeAndHandbrakeRequests) {
-    struct Row { float brake, handbrake; float frontEach, rearEach; } rows[] = {
-        {1.0f, 0.0f, 1500.0f, 800.0f},   // maxBrakeTorque 3000 front, 1600 rear: half per wheel
-        {0.0f, 0.19f, 0.0f, 0.0f},       // below 0.2 the handbrake does nothing
+    struct Row {
+        float brake, handbrake;
+        float frontEach, rearEach;
+    } rows[] = {
+        {1.0f, 0.0f, 1500.0f, 800.0f},  // maxBrakeTorque 3000 front, 1600 rear: half per wheel
+        {0.0f, 0.19f, 0.0f, 0.0f},      // below 0.2 the handbrake does nothing
         {0.0f, 0.2f, 0.0f, 0.2f * 1600.0f / 2.0f},
     };
     for (const auto& r : rows) {
@@ -219,7 +222,9 @@ TEST_F(DrivetrainModules, InvalidGroundIndexLeavesTheFrictionCurves) {
 }
 
 TEST_F(DrivetrainModules, EmptyOrZeroGearRatiosAreNeutral) {
-    struct Row { std::vector<float> ratios; } rows[] = {{{}}, {{0.0f, 0.0f, 0.0f}}};
+    struct Row {
+        std::vector<float> ratios;
+    } rows[] = {{{}}, {{0.0f, 0.0f, 0.0f}}};
     for (const auto& r : rows) {
         Box()->gearRatios = r.ratios;
         Box()->currentGear = 0;

@@ -67,14 +67,17 @@ TEST_F(DrivetrainScenario, FullBrakingFrom100Stops) {
     const float t = RunUntil([&] { return std::fabs(car->speed) < 0.5f; }, 10.0f);
     EXPECT_LT(t, 7.0f);
     const float distance = glm::length(car->transform().position() - p0);
-    EXPECT_GT(distance, 40.0f);   // about 1 g at most
+    EXPECT_GT(distance, 40.0f);  // about 1 g at most
     EXPECT_LT(distance, 110.0f);
     RunSeconds(2.0f);
     EXPECT_LT(std::fabs(car->speed), 0.5f) << "stays stopped";
 }
 
 TEST_F(DrivetrainScenario, ConstantSteeringGivesASteadyTurnOnItsSide) {
-    struct Row { float steer; float sign; } rows[] = {{0.5f, 1.0f}, {-0.5f, -1.0f}};
+    struct Row {
+        float steer;
+        float sign;
+    } rows[] = {{0.5f, 1.0f}, {-0.5f, -1.0f}};
     for (const auto& r : rows) {
         Stop();
         Start();
@@ -110,9 +113,7 @@ TEST_F(DrivetrainScenario, SameScriptTwiceEndsInTheSameState) {
         Stop();
         Start();
         LoadTrack();
-        Drive([](float t, ZEVO_CarController&) {
-            return DriveInput{1.0f, 0, t > 4.0f ? 0.2f : 0.0f, 0};
-        });
+        Drive([](float t, ZEVO_CarController&) { return DriveInput{1.0f, 0, t > 4.0f ? 0.2f : 0.0f, 0}; });
         RunSeconds(8.0f);
         return std::make_tuple(car->transform().position(), car->speed, car->engineRPM, car->currentGear);
     };
@@ -126,8 +127,11 @@ TEST_F(DrivetrainScenario, SameScriptTwiceEndsInTheSameState) {
 
 TEST_F(DrivetrainScenario, EachGroundPatchSetsItsGroundIndexAndGrip) {
     // Asphalt, grass and sand in the order of the ground materials asset.
-    struct Row { glm::vec3 at; int index; float forward, sideways; } rows[] = {
-        {{0, 0.05f, 0}, 0, 1.0f, 1.0f}, {{60, 0.07f, 100}, 1, 0.6f, 0.55f}, {{60, 0.07f, 300}, 2, 0.45f, 0.4f}};
+    struct Row {
+        glm::vec3 at;
+        int index;
+        float forward, sideways;
+    } rows[] = {{{0, 0.05f, 0}, 0, 1.0f, 1.0f}, {{60, 0.07f, 100}, 1, 0.6f, 0.55f}, {{60, 0.07f, 300}, 2, 0.45f, 0.4f}};
     for (const auto& r : rows) {
         Stop();
         Start();
@@ -138,7 +142,8 @@ TEST_F(DrivetrainScenario, EachGroundPatchSetsItsGroundIndexAndGrip) {
         for (const auto& ref : car->AllWheelColliders()) {
             ZEVO_WheelCollider* w = ref.Get();
             ASSERT_TRUE(w);
-            EXPECT_TRUE(w->isGrounded) << w->object().name() << " at " << w->transform().position().x << " " << w->transform().position().y << " " << w->transform().position().z;
+            EXPECT_TRUE(w->isGrounded) << w->object().name() << " at " << w->transform().position().x << " "
+                                       << w->transform().position().y << " " << w->transform().position().z;
             EXPECT_EQ(w->groundIndex, r.index) << w->object().name();
             EXPECT_FLOAT_EQ(w->WheelCollider()->forwardFriction.stiffness, r.forward);
             EXPECT_FLOAT_EQ(w->WheelCollider()->sidewaysFriction.stiffness, r.sideways);
@@ -166,10 +171,15 @@ TEST_F(DrivetrainScenario, TerrainLayersPickTheGroundThroughTheSplatmapMapping) 
 
     auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("Roadwend_Hatchback");
     ASSERT_TRUE(tmpl);
-    struct Row { float x; int index; float forward; } rows[] = {{-20.0f, 2, 0.45f}, {20.0f, 1, 0.6f}};
+    struct Row {
+        float x;
+        int index;
+        float forward;
+    } rows[] = {{-20.0f, 2, 0.45f}, {20.0f, 1, 0.6f}};
     std::vector<ZEVO_CarController*> cars;
     for (const auto& r : rows)
-        cars.push_back(rw::Instantiate(*tmpl, glm::vec3(r.x, 0.05f, 0), rw::Mathf::Identity())->GetComponent<ZEVO_CarController>());
+        cars.push_back(rw::Instantiate(*tmpl, glm::vec3(r.x, 0.05f, 0), rw::Mathf::Identity())
+                           ->GetComponent<ZEVO_CarController>());
     RunSeconds(1.0f);
     for (size_t i = 0; i < cars.size(); ++i)
         for (const auto& ref : cars[i]->AllWheelColliders()) {
@@ -195,7 +205,8 @@ TEST_F(DrivetrainScenario, SecondTemplateIsASlowerHeavierVan) {
     const float t = RunUntil([&] { return car->speed >= 100.0f; }, 40.0f);
     EXPECT_GT(t, 12.0f) << "slower than the hatchback";
     EXPECT_GE(car->speed, 100.0f) << "but gets there";
-    for (auto& l : log.Lines()) if (l.level == rw::LogLevel::Error) ADD_FAILURE() << l.text;
+    for (auto& l : log.Lines())
+        if (l.level == rw::LogLevel::Error) ADD_FAILURE() << l.text;
 }
 
 }  // namespace

@@ -34,11 +34,16 @@ TEST_F(FeelModules, EveryModuleIsFoundAndRegistered) {
 }
 
 TEST_F(FeelModules, EspBrakesTheWheelOnTheSlidingSideAboveItsThreshold) {
-    struct Row { bool front; float slip; float left, right; bool engaged; } rows[] = {
-        {true, 0.5f, 0, 250, true},    // 0.5 × 5000 × 1 × 0.1 on the right front wheel only
+    struct Row {
+        bool front;
+        float slip;
+        float left, right;
+        bool engaged;
+    } rows[] = {
+        {true, 0.5f, 0, 250, true},  // 0.5 × 5000 × 1 × 0.1 on the right front wheel only
         {true, -0.5f, 250, 0, true},
-        {true, 0.3f, 0, 0, false},     // below 0.35
-        {false, 0.5f, 0, 500, true},   // rear axle: factor 0.2
+        {true, 0.3f, 0, 0, false},    // below 0.35
+        {false, 0.5f, 0, 500, true},  // rear axle: factor 0.2
     };
     for (const auto& r : rows) {
         Front()->maxBrakeTorque = Rear()->maxBrakeTorque = 5000.0f;
@@ -66,8 +71,11 @@ TEST_F(FeelModules, EspBrakesTheWheelOnTheSlidingSideAboveItsThreshold) {
 }
 
 TEST_F(FeelModules, TcsCutsOnlyWheelsSpinningTheWayTheCarDrives) {
-    struct Row { int direction; float slip; bool cut; } rows[] = {
-        {1, 0.5f, true}, {1, -0.5f, false}, {1, 0.3f, false}, {-1, -0.5f, true}, {-1, 0.5f, false}};
+    struct Row {
+        int direction;
+        float slip;
+        bool cut;
+    } rows[] = {{1, 0.5f, true}, {1, -0.5f, false}, {1, 0.3f, false}, {-1, -0.5f, true}, {-1, 0.5f, false}};
     for (const auto& r : rows) {
         car->direction = r.direction;
         FL()->cutTractionTCS = FR()->cutTractionTCS = 0.0f;
@@ -81,7 +89,10 @@ TEST_F(FeelModules, TcsCutsOnlyWheelsSpinningTheWayTheCarDrives) {
 }
 
 TEST_F(FeelModules, AbsReleasesAWheelWhoseSlipTimesBrakeReachesItsThreshold) {
-    struct Row { float slip, brake; bool cut; } rows[] = {
+    struct Row {
+        float slip, brake;
+        bool cut;
+    } rows[] = {
         {0.5f, 0.5f, false},  // 0.25 < 0.35
         {0.5f, 0.8f, true},   // 0.4
         {-1.0f, 0.4f, true},  // a locked wheel sliding forward
@@ -162,10 +173,14 @@ TEST_F(FeelModules, WheelForceFactorCountsTheWheelsThereAreAndSkipsAZeroMass) {
 }
 
 TEST_F(FeelModules, AirAndRollingResistance) {
-    struct Air { float speed, force; } air[] = {{20, 76.75f}, {-20, 76.75f}, {80, 0.035f * 80 * 10}, {100, 0.035f * 100 * 10}, {0, 0}};
+    struct Air {
+        float speed, force;
+    } air[] = {{20, 76.75f}, {-20, 76.75f}, {80, 0.035f * 80 * 10}, {100, 0.035f * 100 * 10}, {0, 0}};
     for (const auto& r : air) EXPECT_NEAR(ZEVO_AeroDynamics::AirResistanceForce(r.speed, 10), r.force, 1e-3) << r.speed;
     // Rolling resistance opposes the motion, drops with throttle and fades out below 1 m/s.
-    struct Roll { float speed, throttle, force; } roll[] = {{5, 0, 500}, {-5, 0, -500}, {5, 1, 0}, {5, 0.5f, 250}, {0.5f, 0, 250}, {0, 0, 0}};
+    struct Roll {
+        float speed, throttle, force;
+    } roll[] = {{5, 0, 500}, {-5, 0, -500}, {5, 1, 0}, {5, 0.5f, 250}, {0.5f, 0, 250}, {0, 0, 0}};
     for (const auto& r : roll)
         EXPECT_NEAR(ZEVO_AeroDynamics::RollingResistanceForce(r.speed, 10, r.throttle), r.force, 1e-3) << r.speed;
     // A car left coasting with the engine off loses speed faster with the
@@ -216,11 +231,13 @@ TEST_F(FeelModules, FuelBurnsByThrottleAndEngineSpeedAndStopsTheEngineWhenDry) {
     tank->baseLitersPerHour = 1.0f;
     tank->maxLitersPerHour = 25.0f;
     e->maxEngineRPM = car->maxEngineRPM = 7000.0f;
-    struct Row { float rpm, throttle, litersPerHour; } rows[] = {
+    struct Row {
+        float rpm, throttle, litersPerHour;
+    } rows[] = {
         {750, 0, 1.0f + 24.0f * 0.05f * 750.0f / 7000.0f},  // idling: about 1.13 l/h
         {7000, 1, 25.0f},                                   // full load: a 60-litre tank lasts 2.4 h
         {3500, 1, 13.0f},
-        {50, 0, 1.0f},                                      // barely turning: no idle throttle
+        {50, 0, 1.0f},  // barely turning: no idle throttle
     };
     for (const auto& r : rows) {
         tank->fuelTankCapacity = 30.0f;
@@ -244,8 +261,11 @@ TEST_F(FeelModules, FuelBurnsByThrottleAndEngineSpeedAndStopsTheEngineWhenDry) {
 
 TEST_F(FeelModules, GasStationRefillsTenLitresInTenSecondsWhateverTheColliderCount) {
     ZEVO_FuelTank* tank = Tank();
-    ASSERT_GE(car->object().GetComponents<rw::BoxCollider>().size(), 2u) << "the fault needs a car of several colliders";
-    struct Row { float start, expected; } rows[] = {{20.0f, 30.0f}, {45.0f, 50.0f}};
+    ASSERT_GE(car->object().GetComponents<rw::BoxCollider>().size(), 2u)
+        << "the fault needs a car of several colliders";
+    struct Row {
+        float start, expected;
+    } rows[] = {{20.0f, 30.0f}, {45.0f, 50.0f}};
     for (const auto& r : rows) {
         car->transform().SetPosition({25, 0.05f, -40});  // outside the lot
         rw::Physics::SyncTransforms();
@@ -278,12 +298,16 @@ TEST_F(FeelModules, LimiterHoldsTheCappedSpeed) {
 TEST_F(FeelModules, LimiterFlagsByGearCap) {
     ZEVO_Limiter* limiter = Limiter();
     Box()->currentGear = 1;
-    struct Row { std::vector<float> caps; float speed; bool limiting, cutFuel; } rows[] = {
+    struct Row {
+        std::vector<float> caps;
+        float speed;
+        bool limiting, cutFuel;
+    } rows[] = {
         {{100, 100}, 101, true, true},
-        {{100, -1}, 50, true, true},      // an uncapped gear keeps the flags of the last capped one
+        {{100, -1}, 50, true, true},  // an uncapped gear keeps the flags of the last capped one
         {{100, 100}, 99, false, false},
         {{100, -1}, 150, false, false},
-        {{100}, 150, false, false},       // gear outside the caps: cleared
+        {{100}, 150, false, false},  // gear outside the caps: cleared
     };
     for (const auto& r : rows) {
         limiter->limitSpeedAtGear = r.caps;
@@ -376,10 +400,13 @@ TEST_F(FeelModules, NitrousKeyBoostsTheCarOnTheTrack) {
 }
 
 TEST_F(FeelModules, LodLevelsByDistanceAndFactor) {
-    struct Row { float factor, d; int level; } rows[] = {
-        {0.8f, 60, 0}, {0.8f, 70, 1}, {0.8f, 90, 2}, {0.8f, 100, 3},
-        {0.1f, 24.9f, 0}, {0.1f, 25, 1}, {0.1f, 30, 2}, {0.1f, 37.5f, 3}, {-2.0f, 29.9f, 1},
-        {1.0f, 74.9f, 0}, {1.0f, 75, 1}, {1.0f, 90, 2}, {1.0f, 112.5f, 3}, {5.0f, 112.4f, 2},
+    struct Row {
+        float factor, d;
+        int level;
+    } rows[] = {
+        {0.8f, 60, 0}, {0.8f, 70, 1}, {0.8f, 90, 2},     {0.8f, 100, 3},    {0.1f, 24.9f, 0},
+        {0.1f, 25, 1}, {0.1f, 30, 2}, {0.1f, 37.5f, 3},  {-2.0f, 29.9f, 1}, {1.0f, 74.9f, 0},
+        {1.0f, 75, 1}, {1.0f, 90, 2}, {1.0f, 112.5f, 3}, {5.0f, 112.4f, 2},
     };
     for (const auto& r : rows) {
         Lod()->lodFactor = r.factor;
@@ -393,7 +420,10 @@ TEST_F(FeelModules, LodLevelsByDistanceAndFactor) {
 
 TEST_F(FeelModules, LodLevelsSwitchTheCostlyModules) {
     ZEVO_Lod* lod = Lod();
-    struct Row { int level; bool on; } rows[] = {{1, false}, {2, false}, {3, false}, {0, true}, {7, true}};
+    struct Row {
+        int level;
+        bool on;
+    } rows[] = {{1, false}, {2, false}, {3, false}, {0, true}, {7, true}};
     for (const auto& r : rows) {
         lod->currentLODLevel = r.level;
         lod->LODLevelChanged();
@@ -430,7 +460,10 @@ TEST_F(FeelModules, LodLevelsSwitchTheCostlyModules) {
 TEST_F(FeelModules, AidKeysAndPresetsSwitchTheAids) {
     ZEVO_Input* input = car->Inputs();
     ASSERT_NE(input, nullptr);
-    struct Row { void (ZEVO_Input::*key)(); bool ZEVO_Stability::*aid; } rows[] = {
+    struct Row {
+        void (ZEVO_Input::*key)();
+        bool ZEVO_Stability::*aid;
+    } rows[] = {
         {&ZEVO_Input::ZEVO_InputManager_OnABS, &ZEVO_Stability::ABS},
         {&ZEVO_Input::ZEVO_InputManager_OnESP, &ZEVO_Stability::ESP},
         {&ZEVO_Input::ZEVO_InputManager_OnTCS, &ZEVO_Stability::TCS},

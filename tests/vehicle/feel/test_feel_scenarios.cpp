@@ -47,9 +47,10 @@ protected:
 TEST_F(BrakingScenario, AbsStopsShorterAndKeepsTheFrontWheelsTurning) {
     const Stop100 with = BrakeFrom100(true);
     const Stop100 without = BrakeFrom100(false);
-    std::printf("full braking from 100 km/h: ABS on %.1f m (front locked %.0f %% of the time), "
-                "ABS off %.1f m (front locked %.0f %%)\n",
-                with.distance, 100 * with.frontLocked, without.distance, 100 * without.frontLocked);
+    std::printf(
+        "full braking from 100 km/h: ABS on %.1f m (front locked %.0f %% of the time), "
+        "ABS off %.1f m (front locked %.0f %%)\n",
+        with.distance, 100 * with.frontLocked, without.distance, 100 * without.frontLocked);
     EXPECT_LT(with.distance, without.distance - 5.0f);
     EXPECT_GT(with.distance, 30.0f) << "no more than about 1.3 g";
     // Locked front wheels cannot steer; ABS lets them turn most of the time.

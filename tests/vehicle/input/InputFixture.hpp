@@ -19,7 +19,8 @@ namespace input_test {
 
 class VehicleInputTest : public ::testing::Test {
 protected:
-    rwtest::PackageTestEnv env_{{.dataDirPrefix = "roadwend_vehicle_input_", .input = true, .clearAssetsOnTearDown = true}};
+    rwtest::PackageTestEnv env_{
+        {.dataDirPrefix = "roadwend_vehicle_input_", .input = true, .clearAssetsOnTearDown = true}};
     std::unique_ptr<rw::Engine> engine;
     const std::filesystem::path& dataDir = env_.dataDir();
 
@@ -43,8 +44,8 @@ protected:
     rw::SceneObject* Floor() { return rwtest::MakeFloor(); }
 
     ZEVO_CarController* SpawnCar(bool registerAsPlayer = true, bool controllable = true) {
-        return ZEVO::SpawnZEV("ZEVO_MinimalCar", {0, 0.6f, 0}, glm::quat(1, 0, 0, 0), registerAsPlayer,
-                              controllable, true);
+        return ZEVO::SpawnZEV("ZEVO_MinimalCar", {0, 0.6f, 0}, glm::quat(1, 0, 0, 0), registerAsPlayer, controllable,
+                              true);
     }
 
 private:

@@ -12,12 +12,22 @@
 using input_test::VehicleInputTest;
 
 TEST(VehicleInputDeadzone, MapsTheLiveRangeOntoZeroToOne) {
-    struct Case { float input, deadzone, expected; };
+    struct Case {
+        float input, deadzone, expected;
+    };
     const Case cases[] = {
-        {0.05f, 0.05f, 0.0f},  {0.049f, 0.05f, 0.0f}, {0.525f, 0.05f, 0.5f}, {-0.525f, 0.05f, -0.5f},
-        {-1.0f, 0.05f, -1.0f}, {1.0f, 0.05f, 1.0f},   {0.3f, 0.0f, 0.3f},
+        {0.05f, 0.05f, 0.0f},
+        {0.049f, 0.05f, 0.0f},
+        {0.525f, 0.05f, 0.5f},
+        {-0.525f, 0.05f, -0.5f},
+        {-1.0f, 0.05f, -1.0f},
+        {1.0f, 0.05f, 1.0f},
+        {0.3f, 0.0f, 0.3f},
         // A dead zone of 1 or more swallows everything instead of dividing by zero.
-        {1.0f, 1.0f, 0.0f},    {0.9f, 1.0f, 0.0f},    {1.0f, 1.5f, 0.0f},    {-1.0f, 2.0f, 0.0f},
+        {1.0f, 1.0f, 0.0f},
+        {0.9f, 1.0f, 0.0f},
+        {1.0f, 1.5f, 0.0f},
+        {-1.0f, 2.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.input << " with dead zone " << c.deadzone);
@@ -115,7 +125,9 @@ TEST_F(VehicleInput, DefaultCurveScalesSteeringBySpeed) {
     input->counterSteering = false;
     input->steeringLimiter = false;
     input->steeringCurve = ZEVO_Input().steeringCurve;
-    struct Case { float speed, factor; };
+    struct Case {
+        float speed, factor;
+    };
     for (const Case& c : {Case{0, 1}, Case{100, 0.2f}, Case{200, 0.15f}, Case{250, 0.15f}}) {
         record->steerInput = 1.0f;
         Process(c.speed);
@@ -164,7 +176,9 @@ TEST_F(VehicleInput, CounterSteeringFromFrontSlip) {
     input->steeringLimiter = false;
     input->steeringCurve = rw::AnimationCurve();
     SetFrontSlip(-0.4f, 0.0f);
-    struct Case { float steer, expected; };
+    struct Case {
+        float steer, expected;
+    };
     for (const Case& c : {Case{1.0f, 1.0f}, Case{0.0f, -0.2f}, Case{-1.0f, -1.0f}}) {
         SetFrontSlip(-0.4f, 0.0f);
         record->steerInput = c.steer;
@@ -181,11 +195,12 @@ TEST_F(VehicleInput, CounterSteeringFromFrontSlip) {
 TEST_F(VehicleInput, SteeringLimiterHoldsBackAgainstTheSlide) {
     input->counterSteering = false;
     input->steeringCurve = rw::AnimationCurve();
-    struct Case { float speed, slip, steer, expected; };
+    struct Case {
+        float speed, slip, steer, expected;
+    };
     const Case cases[] = {
-        {50, -0.5f, 1.0f, 0.5f},   {50, -0.5f, -1.0f, -1.0f}, {50, 0.25f, -1.0f, -0.75f},
-        {50, 0.25f, 1.0f, 1.0f},   {50, -2.0f, 0.6f, 0.0f},
-        {10, -0.5f, 1.0f, 1.0f},   // below 15 km/h the limiter is off
+        {50, -0.5f, 1.0f, 0.5f}, {50, -0.5f, -1.0f, -1.0f}, {50, 0.25f, -1.0f, -0.75f}, {50, 0.25f, 1.0f, 1.0f},
+        {50, -2.0f, 0.6f, 0.0f}, {10, -0.5f, 1.0f, 1.0f},  // below 15 km/h the limiter is off
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.speed << " km/h, slip " << c.slip << ", steering " << c.steer);
@@ -206,7 +221,9 @@ TEST_F(VehicleInput, ButtonHandlersActOnlyOnAVehicleThePlayerMayControl) {
     ZEVO_Gearbox* gearbox = car->Gearbox();
     ASSERT_NE(eng, nullptr);
     ASSERT_NE(gearbox, nullptr);
-    struct Case { bool canControl, external, acts; };
+    struct Case {
+        bool canControl, external, acts;
+    };
     for (const Case& c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
         SCOPED_TRACE(testing::Message() << "canControl " << c.canControl << ", external " << c.external);
         car->canControl = c.canControl;

@@ -44,8 +44,8 @@ protected:
 };
 
 TEST_F(LightsTest, LampsRegisterIntoTheManagerAndNoteTailAndHighBeams) {
-    Build({LT::Headlight_LowBeam, LT::Headlight_HighBeam, LT::Brakelight, LT::Reverselight,
-           LT::IndicatorLeftLight, LT::IndicatorRightLight});
+    Build({LT::Headlight_LowBeam, LT::Headlight_HighBeam, LT::Brakelight, LT::Reverselight, LT::IndicatorLeftLight,
+           LT::IndicatorRightLight});
     EXPECT_EQ(car->Lights(), manager);
     EXPECT_EQ(manager->lights.size(), 6u);
     EXPECT_TRUE(manager->highBeamLightFound);
@@ -57,8 +57,13 @@ TEST_F(LightsTest, LampsRegisterIntoTheManagerAndNoteTailAndHighBeams) {
 }
 
 TEST_F(LightsTest, BrakeLightsGlowAtABaseWithoutTailLightsAndFullWhileBraking) {
-    struct Case { bool tail; bool braking; float expected; };
-    for (Case c : {Case{false, false, 0.3f}, Case{false, true, 1.0f}, Case{true, false, 0.0f}, Case{true, true, 1.0f}}) {
+    struct Case {
+        bool tail;
+        bool braking;
+        float expected;
+    };
+    for (Case c :
+         {Case{false, false, 0.3f}, Case{false, true, 1.0f}, Case{true, false, 0.0f}, Case{true, true, 1.0f}}) {
         SCOPED_TRACE(testing::Message() << "tail " << c.tail << " braking " << c.braking);
         if (c.tail) Build({LT::Brakelight, LT::Taillight});
         else Build({LT::Brakelight});
@@ -101,7 +106,10 @@ TEST_F(LightsTest, HighBeamWithLowBeamOnlyStaysDarkWithoutTheLowBeam) {
 }
 
 TEST_F(LightsTest, HitsBreakALampAtItsBreakPointAndRepairRestoresTheStartStrength) {
-    struct Case { float impulse; bool broken; };
+    struct Case {
+        float impulse;
+        bool broken;
+    };
     for (Case c : {Case{3.25f, true}, Case{3.0f, false}}) {
         Build({LT::Headlight_LowBeam});
         ZEVO_Light* lamp = Lamp(LT::Headlight_LowBeam);
@@ -150,7 +158,11 @@ TEST_F(LightsTest, GlowFollowsTheLightOnTheRenderersInstanceMaterial) {
 TEST_F(LightsTest, AGlowSlotOutOfRangeOrALampWithoutItsLightLeavesTheMaterialsAlone) {
     root = BareRoot();
     manager = Child(root, "Lights")->AddComponent<ZEVO_Lights>();
-    struct Case { const char* name; bool withLight; int slot; };
+    struct Case {
+        const char* name;
+        bool withLight;
+        int slot;
+    };
     const Case cases[] = {{"SlotOutOfRange", true, 3}, {"NoLight", false, 0}};
     std::vector<rw::MeshRenderer*> renderers;
     for (const Case& c : cases) {

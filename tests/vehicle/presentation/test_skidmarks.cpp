@@ -90,7 +90,8 @@ TEST_F(Skidmarks, SectionsThatCannotJoinTheirStrip) {
         {"zero normal", {0, 0, 5}, {0, 0, 0}, 0.5f, last, -1},
         {"zero position", {0, 0, 0}, kUp, 0.5f, last, -1},
     };
-    for (const Row& r : rows) EXPECT_EQ(m->AddSkidMark(r.pos, r.normal, r.intensity, 0.3f, r.lastIndex), r.expected) << r.what;
+    for (const Row& r : rows)
+        EXPECT_EQ(m->AddSkidMark(r.pos, r.normal, r.intensity, 0.3f, r.lastIndex), r.expected) << r.what;
     EXPECT_EQ(m->numMarks, 3);
     // Predecessors outside the live ring start a new strip instead of joining.
     for (int ahead : {4, 0, -100}) {

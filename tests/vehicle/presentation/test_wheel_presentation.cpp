@@ -158,9 +158,7 @@ TEST_F(WheelPresentation, ADetachedWheelRollsAwayAndRepairPutsItBack) {
 }
 
 TEST_F(WheelPresentation, AHandbrakeTurnLaysMarksSmokeAndHeat) {
-    Drive([](float t, ZEVO_CarController&) {
-        return t < 3.5f ? DriveInput{1, 0, 0, 0} : DriveInput{1, 0, -1, 1};
-    });
+    Drive([](float t, ZEVO_CarController&) { return t < 3.5f ? DriveInput{1, 0, 0, 0} : DriveInput{1, 0, -1, 1}; });
     RunSeconds(5.5f);
     ZEVO_Skidmarks* asphalt = Marks(0);
     ASSERT_TRUE(asphalt);
@@ -250,7 +248,10 @@ TEST_F(WheelPresentation, ExhaustSmokesSlowAndBackfires) {
     ZEVO_Exhaust* e = exhausts->Exhaust()[0].Get();
     rw::ParticleSystem* smoke = e->particle.Get();
     ASSERT_TRUE(smoke);
-    struct Row { float speed; bool smoking; } rows[] = {{0, true}, {25, true}, {26, false}, {-26, false}};
+    struct Row {
+        float speed;
+        bool smoking;
+    } rows[] = {{0, true}, {25, true}, {26, false}, {-26, false}};
     for (const Row& r : rows) {
         car->speed = r.speed;
         e->Smoke();
@@ -312,8 +313,8 @@ TEST_F(WheelPresentation, WheelBlurFollowsTheWheelSpeed) {
         EXPECT_FLOAT_EQ(entry.blurredWheel->material()->GetFloat("_BlurIntensity"), blur->blurIntensity[i]);
         // Left and right discs face opposite ways.
         const bool right = entry.wheelCollider->transform().localPosition().x > 0.0f;
-        EXPECT_TRUE(Near(entry.blurredWheel->transform().localRotation(),
-                         Mathf::Euler(0.0f, right ? 180.0f : 0.0f, 90.0f)));
+        EXPECT_TRUE(
+            Near(entry.blurredWheel->transform().localRotation(), Mathf::Euler(0.0f, right ? 180.0f : 0.0f, 90.0f)));
     }
     // Switching the module off resets the blur.
     blur->SetEnabled(false);
