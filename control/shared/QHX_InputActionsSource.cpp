@@ -1,5 +1,7 @@
 #include "control/shared/QHX_InputActionsSource.hpp"
 
+#include "engine/input/InputActionsField.hpp"
+
 RW_REGISTER(QHX_InputActionsSource, t) {}
 
 void QHX_InputActionsSource::Load(const rw::Json& json, rw::LoadContext& ctx) {
@@ -7,26 +9,7 @@ void QHX_InputActionsSource::Load(const rw::Json& json, rw::LoadContext& ctx) {
         ctx.Expected("an object", json);
         return;
     }
-    auto it = json.find("inputActions");
-    if (it == json.end()) {
-        ctx.Warn("key 'inputActions' is missing: expected the name of an InputActionAsset or an inline action asset");
-        return;
-    }
-    ctx.Push("inputActions");
-    if (it->is_string()) {
-        inputActions = rw::Assets::Get<rw::InputActionAsset>(it->get<std::string>());
-        if (!inputActions) ctx.Warn("no InputActionAsset named \"" + it->get<std::string>() + "\" was found");
-    } else if (it->is_object()) {
-        auto asset = std::make_shared<rw::InputActionAsset>();
-        asset->assetName = assetName + "/inputActions";
-        rw::Json inner = *it;
-        inner["type"] = "InputActionAsset";
-        asset->Load(inner, ctx);
-        inputActions = asset;
-    } else {
-        ctx.Expected("the name of an InputActionAsset or an inline action asset", *it);
-    }
-    ctx.Pop();
+    inputActions = rw::ReadInputActionsField(json, assetName, ctx);
 }
 
 std::shared_ptr<QHX_InputActionsSource>& QHX_InputActionsSource::Cached() {

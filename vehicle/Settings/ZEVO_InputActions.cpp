@@ -1,5 +1,7 @@
 #include "vehicle/Settings/ZEVO_InputActions.hpp"
 
+#include "engine/input/InputActionsField.hpp"
+
 #include "engine/core/Log.hpp"
 
 RW_REGISTER(ZEVO_InputActions, t) {}
@@ -18,26 +20,7 @@ void ZEVO_InputActions::Load(const rw::Json& json, rw::LoadContext& ctx) {
             ctx.Pop();
         }
     }
-    auto it = json.find("inputActions");
-    if (it == json.end()) {
-        ctx.Warn("key 'inputActions' is missing: expected the name of an InputActionAsset or an inline action asset");
-        return;
-    }
-    ctx.Push("inputActions");
-    if (it->is_string()) {
-        inputActions = rw::Assets::Get<rw::InputActionAsset>(it->get<std::string>());
-        if (!inputActions) ctx.Warn("no InputActionAsset named \"" + it->get<std::string>() + "\" was found");
-    } else if (it->is_object()) {
-        auto asset = std::make_shared<rw::InputActionAsset>();
-        asset->assetName = assetName + "/inputActions";
-        rw::Json inner = *it;
-        inner["type"] = "InputActionAsset";
-        asset->Load(inner, ctx);
-        inputActions = asset;
-    } else {
-        ctx.Expected("the name of an InputActionAsset or an inline action asset", *it);
-    }
-    ctx.Pop();
+    inputActions = rw::ReadInputActionsField(json, assetName, ctx);
 }
 
 std::shared_ptr<ZEVO_InputActions>& ZEVO_InputActions::Cached() {
