@@ -270,6 +270,7 @@ public:
     void MovePosition(const glm::vec3& p);
     void MoveRotation(const glm::quat& q);
 
+    // Puts the body to sleep until something touches it (before it is in a world: as soon as it is).
     void Sleep();
     void WakeUp();
     bool IsSleeping() const;
@@ -284,6 +285,7 @@ public:
     glm::vec3 pendingVelocity_{0.0f}, pendingAngular_{0.0f};
     glm::vec3 comLocal_{0.0f}, inertia_{1.0f};
     bool comSet_ = false, inertiaSet_ = false;
+    bool pendingSleep_ = false;  // Sleep() asked before the body was in a world
 };
 
 // ---------------------------------------------------------------------------

@@ -660,6 +660,12 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
         b.body->setLinearVelocity(vel);
         b.body->setAngularVelocity(ang);
         b.body->activate(true);
+        if (rb.pendingSleep_) {
+            rb.pendingSleep_ = false;
+            b.body->setLinearVelocity(btVector3(0, 0, 0));
+            b.body->setAngularVelocity(btVector3(0, 0, 0));
+            b.body->setActivationState(ISLAND_SLEEPING);
+        }
     } else {
         b.body->setActivationState(DISABLE_DEACTIVATION);
     }

@@ -180,12 +180,17 @@ void Rigidbody::MoveRotation(const glm::quat& q) {
 
 void Rigidbody::Sleep() {
     btRigidBody* b = BodyOf(*this);
-    if (!b || isKinematic) return;
+    if (isKinematic) return;
+    if (!b) {
+        pendingSleep_ = true;
+        return;
+    }
     b->setLinearVelocity(btVector3(0, 0, 0));
     b->setAngularVelocity(btVector3(0, 0, 0));
     b->setActivationState(ISLAND_SLEEPING);
 }
 void Rigidbody::WakeUp() {
+    pendingSleep_ = false;
     if (btRigidBody* b = BodyOf(*this)) b->activate(true);
 }
 bool Rigidbody::IsSleeping() const {

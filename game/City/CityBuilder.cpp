@@ -1,5 +1,6 @@
 #include "game/City/CityBuilder.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/JsonText.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/nav/Navigation.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Components.hpp"
@@ -202,10 +204,25 @@ void CityBuilder::Build(const city::Model& model) {
         o->transform().SetPosition(lot.center);
         ++stats_.lots;
     }
+    // Loose street props from their templates, under one holder; a missing template is named once.
+    rw::SceneObject* holder = rw::SceneObject::Create("City Props", root);
+    std::vector<std::string> missing;
+    for (const auto& prop : model.props) {
+        auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("Prop_" + prop.kind);
+        if (!tmpl) {
+            if (std::find(missing.begin(), missing.end(), prop.kind) == missing.end()) {
+                missing.push_back(prop.kind);
+                rw::Log::Error("City: no template \"Prop_" + prop.kind + "\" for the street props");
+            }
+            continue;
+        }
+        if (rw::Instantiate(*tmpl, prop.position, rw::Mathf::Euler({0.0f, prop.yaw, 0.0f}), &holder->transform()))
+            ++stats_.props;
+    }
     stats_.buildings = model.buildings;
     stats_.streetLights = model.streetLights;
     stats_.trees = model.trees;
     rw::Log::Info("City built: " + std::to_string(stats_.buildings) + " buildings, " + std::to_string(stats_.vertices) +
                   " vertices in " + std::to_string(stats_.meshes) + " meshes, " + std::to_string(stats_.colliders) +
-                  " colliders");
+                  " colliders, " + std::to_string(stats_.props) + " street props");
 }

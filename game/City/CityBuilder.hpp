@@ -1,6 +1,6 @@
 // Builds the City under its object when the scene loads: reads the layout file,
 // runs the deterministic generator and adds the batched meshes, the static
-// colliders (asphalt, paving, grass, solid) and the lot markers (an object named
+// colliders (asphalt, paving, grass, solid), the loose street props and the lot markers (an object named
 // like a lot that is built before the City is moved onto the lot, else an empty
 // one is made under the City).
 #pragma once
@@ -21,7 +21,7 @@ public:
 
     struct Stats {
         int meshes = 0, vertices = 0, triangles = 0, drawCalls = 0, colliders = 0, colliderTriangles = 0;
-        int buildings = 0, streetLights = 0, trees = 0, lots = 0;
+        int buildings = 0, streetLights = 0, trees = 0, lots = 0, props = 0;
     };
 
     // Reads the layout and builds the city (once).

@@ -947,10 +947,50 @@ private:
                             alongX ? glm::vec3(0.7f, 0.18f, 0.35f) : glm::vec3(0.35f, 0.18f, 0.7f);
                         Box(Layer::Props, 0, {end.x, ground + height - 0.38f, end.y}, lampSize, lamp, nullptr);
                         ++count;
+                        if (k < n) {
+                            const float sNext = s0 + (s1 - s0) * static_cast<float>(k + 1) / static_cast<float>(n);
+                            Furniture(alongX, lines[i], hw, -side, 0.5f * (s + sNext), keepClear,
+                                      static_cast<uint32_t>(pass * 1000003 + i * 7919 + j * 131 + k));
+                        }
+                    }
+                    // Now and then a row of cones and a barrier by the curb, where work is going on.
+                    Rng works(L.seed ^ static_cast<uint32_t>(pass * 1000003 + i * 7919 + j * 131 + 977));
+                    if (works.Unit() < 0.14f && s1 - s0 > 30.0f) {
+                        const float side = works.Unit() < 0.5f ? 1.0f : -1.0f;
+                        const float u = lines[i] + side * (hw - 0.7f);
+                        const float start = works.Range(s0 + 5.0f, s1 - 20.0f);
+                        for (int c = 0; c < 4; ++c) {
+                            const float sc = start + 3.0f * static_cast<float>(c);
+                            const glm::vec2 at = alongX ? glm::vec2(u, sc) : glm::vec2(sc, u);
+                            model_.props.push_back({"Cone", {at.x, L.Height(at.x, at.y), at.y}, 0.0f});
+                        }
+                        const float sb = start + 13.0f;
+                        const glm::vec2 at = alongX ? glm::vec2(u, sb) : glm::vec2(sb, u);
+                        model_.props.push_back({"Barrier", {at.x, L.Height(at.x, at.y), at.y}, alongX ? 0.0f : 90.0f});
                     }
                 }
         }
         model_.streetLights = count;
+    }
+
+    // A bin, a hydrant or a bench on the sidewalk between two street lights (about
+    // every other gap), standing on the kerb side or, for a bench, facing the road.
+    void Furniture(bool alongX, float line, float hw, float side, float s, const std::vector<Rect>& keepClear,
+                   uint32_t salt) {
+        Rng rng(L.seed ^ (salt * 2246822519u + 3266489917u));
+        if (rng.Unit() < 0.45f) return;
+        const float pick = rng.Unit();
+        const char* kind = pick < 0.4f ? "Bin" : pick < 0.7f ? "Hydrant" : "Bench";
+        const bool bench = pick >= 0.7f;
+        const float u = line + side * (hw + kBevel + (bench ? 2.6f : 0.7f));
+        const glm::vec2 at = alongX ? glm::vec2(u, s) : glm::vec2(s, u);
+        for (const Rect& r : keepClear)
+            if (r.Contains(at.x, at.y)) return;
+        // Benches face the road: their front (+Z) points back across the sidewalk.
+        float yaw = 0.0f;
+        if (alongX) yaw = side > 0 ? -90.0f : 90.0f;
+        else yaw = side > 0 ? 180.0f : 0.0f;
+        model_.props.push_back({kind, {at.x, L.Height(at.x, at.y) + L.curbHeight, at.y}, yaw});
     }
 };
 

@@ -122,6 +122,13 @@ struct Model {
         glm::vec3 center;  // m, world, on the lot surface
     };
     std::vector<PlacedLot> lots;
+    // Loose street furniture knocked over by cars, each made from the template "Prop_<kind>".
+    struct PlacedProp {
+        std::string kind;       // "Cone", "Barrier", "Bin", "Hydrant" or "Bench"
+        glm::vec3 position;     // m, world, on the surface it stands on
+        float yaw = 0.0f;       // degrees about +Y
+    };
+    std::vector<PlacedProp> props;
     int buildings = 0, streetLights = 0, trees = 0;
 };
 

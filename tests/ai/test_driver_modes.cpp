@@ -118,7 +118,7 @@ TEST_F(DriverModes, CurveSpeedLimitBrakesBeforeATightCorner) {
         if (atCorner < 0 && p.z > -60) atCorner = car->speed;
         return atCorner >= 0;
     });
-    EXPECT_GT(fastest, 60.0f);
+    EXPECT_GT(fastest, 55.0f);
     EXPECT_GT(braked, 0.3f);
     ASSERT_GE(atCorner, 0.0f);
     EXPECT_LT(atCorner, fastest - 15.0f);

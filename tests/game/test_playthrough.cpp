@@ -102,10 +102,15 @@ TEST_F(Playthrough, RammingAPoliceCarGetsThePlayerBustedFinedAndReleased) {
     ASSERT_EQ(Run(std::string(ROADWEND_ASSET_DIR) + "/scripts/police_bust.json", lines), 0);
     ASSERT_GE(lines.size(), 30u);
     // The report's spells, in order: felony from the hit, the bust, then the release with felony back to 0.
+    // The ram touches the police car's body and its bumper (a panel of its own): 25, then 10 more.
     auto has = [](const Line& l, const char* field) { return l.text.find(field) != std::string::npos; };
+    auto felony = [](const Line& l) {
+        const size_t at = l.text.find("felony=");
+        return at == std::string::npos ? 0.0f : std::stof(l.text.substr(at + 7));
+    };
     size_t hit = 0, bust = 0, release = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (!hit && has(lines[i], "felony=25.0")) hit = i;
+        if (!hit && felony(lines[i]) >= 25.0f) hit = i;
         if (hit && !bust && has(lines[i], "busted=yes")) bust = i;
         if (bust && !release && has(lines[i], "busted=no")) release = i;
     }

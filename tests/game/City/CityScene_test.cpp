@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "engine/core/Assets.hpp"
@@ -15,6 +16,7 @@
 #include "game/Managers/KAMO_CopsManager.hpp"
 #include "game/Managers/KAMO_GameplayManager.hpp"
 #include "game/City/CityBuilder.hpp"
+#include "vehicle/Others/ZEVO_Prop.hpp"
 #include "vehicle/Settings/ZEVO_GroundMaterials.hpp"
 #include "vehicle/Settings/ZEVO_RuntimeSettings.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
@@ -187,3 +189,43 @@ TEST(CityBuilderLots, AnObjectAuthoredForALotIsMovedOntoIt) {
 }
 
 }  // namespace
+
+// The loose street props: every kind is placed, they stand still until hit, and a
+// car driven into one knocks it over and it is gone a few seconds later.
+TEST_F(CitySceneTest, StreetPropsStandUntilACarKnocksOneAway) {
+    std::map<std::string, std::vector<rw::SceneObject*>> byKind;
+    for (ZEVO_Prop* p : rw::FindObjectsOfType<ZEVO_Prop>()) {
+        const std::string name = p->object().name();
+        byKind[name.substr(0, name.find(' '))].push_back(&p->object());
+    }
+    for (const char* kind : {"Prop_Cone", "Prop_Barrier", "Prop_Bin", "Prop_Hydrant", "Prop_Bench"})
+        EXPECT_GE(byKind[kind].size(), 5u) << kind;
+    EXPECT_EQ(builder->stats().props, static_cast<int>(rw::FindObjectsOfType<ZEVO_Prop>().size()));
+
+    std::vector<std::pair<rw::SceneObject*, glm::vec3>> start;
+    for (auto& [kind, list] : byKind)
+        for (rw::SceneObject* o : list) start.emplace_back(o, o->transform().position());
+    engine->RunFrames(150);  // 3 s
+    for (auto& [o, at] : start) {
+        EXPECT_LT(glm::length(o->transform().position() - at), 0.05f) << o->name() << " moved on its own";
+        EXPECT_GT(o->transform().up().y, 0.98f) << o->name() << " tipped over on its own";
+    }
+
+    // The nearest barrier: a car dropped in front of it at 50 km/h drives through it.
+    rw::SceneObject* barrier = byKind["Prop_Barrier"].front();
+    const glm::vec3 b = barrier->transform().position();
+    const glm::vec3 along = std::abs(barrier->transform().right().x) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    rw::Rigidbody* body = car->GetComponent<rw::Rigidbody>();
+    body->isKinematic = false;
+    car->transform().SetPosition(b - along * 12.0f + glm::vec3(0, 0.3f, 0));
+    car->transform().SetRotation(rw::Mathf::LookRotation(along));
+    body->SetVelocity(along * (50.0f / 3.6f));
+    rw::Ref<rw::SceneObject> hit(barrier);
+    bool knocked = false;
+    for (int i = 0; i < 300 && hit; ++i) {
+        engine->RunFrames(1);
+        if (hit && glm::length(hit->transform().position() - b) > 0.5f) knocked = true;
+    }
+    EXPECT_TRUE(knocked);
+    EXPECT_FALSE(hit) << "a hard hit removes the prop a few seconds later";
+}

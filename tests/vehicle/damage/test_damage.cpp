@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "vehicle/Others/ZEVO_WheelBlur.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Damage.hpp"
+#include "vehicle/Vehicle/ZEVO_Input.hpp"
 #include "vehicle/Vehicle/ZEVO_Light.hpp"
 #include "vehicle/Vehicle/ZEVO_Lights.hpp"
 #include "vehicle/Vehicle/ZEVO_WheelCollider.hpp"
@@ -483,6 +485,75 @@ TEST_F(HatchbackDamageTest, BadOrMismatchedStoredDamageChangesNothing) {
     damage->Load();
     EXPECT_TRUE(log.Contains("Damage data couldn't found on the vehicle named: Roadwend_Hatchback!"));
     EXPECT_EQ(MaxDiff(Meshes(), meshes), 0.0f);
+}
+
+
+// ---------------------------------------------------------------------------
+// The shipped car templates: body panels that hold while driving, come off
+// under a hard hit and are put back by repair.
+
+class TemplatePanelsTest : public DamageTest {};
+
+TEST_F(TemplatePanelsTest, EveryCarsPanelsHoldWhileDrivingThenDetachAndRepairPutsThemBack) {
+    Floor();
+    for (const char* name : {"Roadwend_Police", "Roadwend_Hatchback", "Roadwend_Van", "Roadwend_Coupe", "Roadwend_Pickup"}) {
+        SCOPED_TRACE(name);
+        ZEVO_CarController* car = ZEVO::SpawnZEV(name, {0, 0.3f, 0}, glm::quat(1, 0, 0, 0), false, true, true);
+        ASSERT_NE(car, nullptr);
+        Steps(1);
+        ZEVO_Damage* damage = car->Damage();
+        ASSERT_NE(damage, nullptr);
+        std::map<std::string, ZEVO_DetachablePart*> parts;
+        for (auto& ref : damage->parts)
+            if (ZEVO_DetachablePart* p = ref.Get()) parts[p->object().name()] = p;
+        for (const char* part : {"Hood", "Trunk", "Door_L", "Door_R", "Bumper_F", "Bumper_R"})
+            ASSERT_TRUE(parts.count(part)) << part;
+        size_t bodyVertices = 0;
+        for (auto& m : damage->meshFilters)
+            if (m && m->object().name() == "Body") bodyVertices = m->mesh()->vertices().size();
+        EXPECT_GE(bodyVertices, 2000u) << "a body with enough vertices to dent";
+
+        std::map<std::string, glm::vec3> rest;
+        for (auto& [n, p] : parts) rest[n] = car->transform().InverseTransformPoint(p->transform().position());
+
+        // Five seconds of full throttle with some steering: every panel stays put.
+        auto record = ZEVO_NewInputs();
+        record->throttleInput = 1.0f;
+        record->steerInput = 0.3f;
+        car->Inputs()->OverrideInputs(record);
+        Steps(300);
+        // The police car waits for its computer driver, which these tests do not load: it holds still.
+        if (std::string(name) != "Roadwend_Police") {
+            EXPECT_GT(car->speed, 30.0f);
+        }
+        for (auto& [n, p] : parts) {
+            EXPECT_FALSE(p->broken) << n;
+            const glm::vec3 now = car->transform().InverseTransformPoint(p->transform().position());
+            EXPECT_LT(glm::length(now - rest[n]), 0.05f) << n << " drifted off its place";
+        }
+
+        // Hard hits on the nose: the front bumper comes off, the rear one stays.
+        ZEVO_DetachablePart* front = parts["Bumper_F"];
+        for (int i = 0; i < 4 && !front->broken; ++i) damage->OnCollision(HitAt(front->transform().position(), 150000.0f));
+        EXPECT_TRUE(front->broken);
+        EXPECT_FALSE(parts["Bumper_R"]->broken);
+        Steps(30);
+
+        damage->repaired = false;
+        damage->repairNow = true;
+        // The repair walks the meshes one per frame on the workers, then puts the parts back.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (front->broken && std::chrono::steady_clock::now() < until) {
+            Steps(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(front->broken);
+        EXPECT_EQ(front->strength, front->orgStrength);
+        const glm::vec3 back = car->transform().InverseTransformPoint(front->transform().position());
+        EXPECT_LT(glm::length(back - rest["Bumper_F"]), 0.1f) << "repair puts the bumper back on the car";
+        rw::Object::Destroy(&car->object());
+        Steps(1);
+    }
 }
 
 }  // namespace
