@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -300,6 +301,53 @@ void BM_CompleteCarsAtLod(benchmark::State& state) {
     state.counters["cars"] = kCars;
 }
 BENCHMARK(BM_CompleteCarsAtLod)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+// Ten complete hatchbacks in five head-on pairs: the frames around the impacts,
+// with the dents, part and light damage applied on the main thread (Arg 0) or
+// with the per-vertex work on worker tasks (Arg 1). Time per physics frame.
+class HeadOnDriver : public rw::Component {
+    RW_TYPE(HeadOnDriver, rw::Component)
+public:
+    rw::Ref<ZEVO_CarController> car;
+    void OnPhysicsStep() override {
+        if (ZEVO_CarController* c = car.Get()) {
+            c->throttleInput_P = 1.0f;
+            c->brakeInput_P = 0.0f;
+        }
+    }
+};
+void BM_TenCarsColliding(benchmark::State& state) {
+    constexpr int kFrames = 100;  // 2 s from just before the first impact
+    int impacts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Track track(0);
+        ZEVO_SceneManager::multithreadingSupported = state.range(0) == 1;
+        auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("Roadwend_Hatchback");
+        std::vector<ZEVO_Damage*> damages;
+        for (int i = 0; i < 10; ++i) {
+            const bool north = i % 2 == 0;
+            const glm::vec3 at(-150.0f + 8.0f * static_cast<float>(i / 2), 0.05f, north ? -20.0f : 20.0f);
+            rw::SceneObject* o =
+                rw::Instantiate(*tmpl, at, north ? rw::Mathf::Identity() : rw::Mathf::Euler({0.0f, 180.0f, 0.0f}));
+            auto* d = o->AddComponent<HeadOnDriver>();
+            d->car = o->GetComponent<ZEVO_CarController>();
+            damages.push_back(d->car->Damage());
+        }
+        track.engine->RunFrames(100);  // 2 s of full throttle toward each other: just short of the impacts
+        state.ResumeTiming();
+        track.engine->RunFrames(kFrames);
+        state.PauseTiming();
+        for (ZEVO_Damage* d : damages)
+            if (d && !d->repaired) ++impacts;
+        state.ResumeTiming();
+    }
+    ZEVO_SceneManager::multithreadingSupported = false;
+    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["damaged_cars"] = static_cast<double>(impacts) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TenCarsColliding)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 // The game's own headless run of the test track: every subsystem (null renderer,
 // null audio, input, physics, UI), the whole scene with its cameras and input
 // manager, and the player's car driven for 60 s by the shipped throttle-then-brake
@@ -343,5 +391,6 @@ BENCHMARK(BM_TestTrackDrive60s)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 RW_REGISTER(BenchDriver, t) { t.Order(-5); }
 RW_REGISTER(SkidDriver, t) { t.Order(-5); }
+RW_REGISTER(HeadOnDriver, t) { t.Order(-5); }
 
 BENCHMARK_MAIN();

@@ -135,6 +135,13 @@ void ZEVO_DetachablePart::CreatePivot() {
     for (rw::Transform* c : moved) c->SetParent(&transform(), true);
     rw::Object::Destroy(temp);
     j->anchor = glm::vec3(0.0f);
+    // The connected anchor stays where the hinge is now, seen from the connected body
+    // (what the automatic setting gave), so a loosened part swings about its own hinge.
+    if (j->autoConfigureConnectedAnchor) {
+        rw::Rigidbody* other = j->connectedBody.Get();
+        j->connectedAnchor =
+            other ? other->transform().InverseTransformPoint(transform().position()) : transform().position();
+    }
     j->autoConfigureConnectedAnchor = false;
 
     // Follow the body-tilt pivot while intact.

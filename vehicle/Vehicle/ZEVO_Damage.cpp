@@ -1,6 +1,8 @@
 #include "vehicle/Vehicle/ZEVO_Damage.hpp"
 
 #include <algorithm>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -149,14 +151,18 @@ void ZEVO_Octree::Nearest(const ZEVO_OctreeNode& node, const glm::vec3& p, float
         }
         return;
     }
-    for (const ZEVO_OctreeNode& child : *node.children) {
-        if (found) {
-            // A child whose box lies farther than the best so far cannot hold a nearer vertex.
-            const glm::vec3 q = glm::clamp(p, child.bounds.min(), child.bounds.max());
-            const glm::vec3 d = q - p;
-            if (glm::dot(d, d) > best) continue;
-        }
-        Nearest(child, p, best, out, found);
+    // Children nearest the point first, so the best distance shrinks early and the
+    // farther boxes are skipped: one whose box lies beyond the best cannot hold a nearer vertex.
+    std::array<std::pair<float, const ZEVO_OctreeNode*>, 8> order;
+    for (size_t k = 0; k < 8; ++k) {
+        const ZEVO_OctreeNode& child = (*node.children)[k];
+        const glm::vec3 q = glm::clamp(p, child.bounds.min(), child.bounds.max());
+        order[k] = {glm::dot(q - p, q - p), &child};
+    }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [boxDistance2, child] : order) {
+        if (found && boxDistance2 > best) break;
+        Nearest(*child, p, best, out, found);
     }
 }
 

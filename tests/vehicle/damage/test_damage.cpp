@@ -532,6 +532,15 @@ TEST_F(TemplatePanelsTest, EveryCarsPanelsHoldWhileDrivingThenDetachAndRepairPut
             EXPECT_LT(glm::length(now - rest[n]), 0.05f) << n << " drifted off its place";
         }
 
+        // A loosened rear bumper swings on its own hinge and stays on the car.
+        ZEVO_DetachablePart* rearBumper = parts["Bumper_R"];
+        rearBumper->OnCollision(10.0f);
+        ASSERT_LE(rearBumper->strength, static_cast<float>(rearBumper->loosePoint));
+        ASSERT_FALSE(rearBumper->broken);
+        Steps(60);
+        const glm::vec3 loose = car->transform().InverseTransformPoint(rearBumper->transform().position());
+        EXPECT_LT(glm::length(loose - rest["Bumper_R"]), 0.3f) << "a loose part hangs where it was";
+
         // Hard hits on the nose: the front bumper comes off, the rear one stays.
         ZEVO_DetachablePart* front = parts["Bumper_F"];
         for (int i = 0; i < 4 && !front->broken; ++i) damage->OnCollision(HitAt(front->transform().position(), 150000.0f));
