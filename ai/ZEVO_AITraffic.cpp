@@ -14,6 +14,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/nav/Navigation.hpp"
 #include "vehicle/Manager/ZEVO.hpp"
+#include "vehicle/Others/ZEVO_Limiter.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
@@ -23,6 +24,8 @@ RW_REGISTER(ZEVO_AITraffic, t) {
     t.Field("vehicleTemplates", &ZEVO_AITraffic::vehicleTemplates);
     t.Field("templatePrefix", &ZEVO_AITraffic::templatePrefix);
     t.Field("driverTemplate", &ZEVO_AITraffic::driverTemplate);
+    t.Field("speedLimit", &ZEVO_AITraffic::speedLimit);
+    t.Field("waypointReachThreshold", &ZEVO_AITraffic::waypointReachThreshold);
     t.Field("obstacleLayer", &ZEVO_AITraffic::obstacleLayer);
     t.Field("minGap", &ZEVO_AITraffic::minGap);
     t.Field("spawnHeight", &ZEVO_AITraffic::spawnHeight);
@@ -193,6 +196,12 @@ int ZEVO_AITraffic::Spawn() {
         }
         ai->waypointsContainer = path;
         ai->currentWaypointIndex = (index + 1) % n;
+        if (waypointReachThreshold > 0.0f) ai->waypointReachThreshold = waypointReachThreshold;
+        // Town speed in every gear: the driver's curve limit alone lets a car run on down a long street.
+        if (ZEVO_Limiter* limiter = registry->Limiter(); limiter && speedLimit > 0.0f) {
+            limiter->autoSet = false;
+            limiter->limitSpeedAtGear.assign(std::max<size_t>(limiter->limitSpeedAtGear.size(), 10), speedLimit);
+        }
         if (auto* avoid = ai->GetComponent<ZEVO_AIDynamicObstacleAvoidance>(); avoid && layer >= 0)
             avoid->dynamicObstacleLayers = 1 << layer;
         vehicles.emplace_back(car);

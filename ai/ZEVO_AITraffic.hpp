@@ -29,6 +29,8 @@ public:
     std::string obstacleLayer = "ZEVO_Vehicle";    // layer the traffic cars' bodies go on, and that they avoid
     float minGap = 12.0f;                          // m, closest spawn spacing along a loop
     float spawnHeight = 0.3f;                      // m above the lane point
+    float speedLimit = 50.0f;                      // km/h, town speed held by each car's limiter; 0 or less: none
+    float waypointReachThreshold = 6.0f;           // m, each driver's reach distance: turns at the corner, not before it
 
     std::vector<rw::Ref<ZEVO_AIWaypointsContainer>> paths;  // every loop built, in file order
     std::vector<std::string> pathKinds;                     // kind of each entry of `paths`

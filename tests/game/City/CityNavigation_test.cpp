@@ -2,6 +2,7 @@
 // load) and the traffic that drives its loops over it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -74,6 +75,61 @@ TEST(CityNavigation, StreetsAreOnTheMeshAndTrafficDrivesOverThem) {
         EXPECT_GT(glm::length(car->transform().position() - start[c]), 20.0f) << "car " << c << " stands still";
     }
     EXPECT_EQ(log.Count(rw::LogLevel::Error), 0);
+    engine.reset();
+    rw::SceneManager::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// The traffic for five simulated minutes: every car keeps to the carriageways
+// (a wheel's width of slack at the kerb), none is stuck for longer than its
+// recovery, and no pose turns to NaN.
+TEST(CityTraffic, TwelveCarsKeepToTheStreetsForFiveMinutes) {
+    rw::Log::SetQuiet(true);
+    rw::Assets::Clear();
+    rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
+    ZEVO_GroundMaterials::ResetInstance();
+    ZEVO_RuntimeSettings::Clear();
+    auto engine = std::make_unique<rw::Engine>(rw::EngineConfig{.headless = true, .frameLength = 0.02f});
+    engine->AddSubsystem(std::make_unique<rw::RenderSystem>());
+    engine->AddSubsystem(std::make_unique<rw::PhysicsWorld>());
+    engine->AddSubsystem(std::make_unique<rw::NavigationSystem>());
+    ASSERT_TRUE(rw::SceneManager::LoadScene(1));
+    engine->RunFrames(1);
+    const CityBuilder* builder = rw::FindObjectOfType<CityBuilder>();
+    const ZEVO_AITraffic* traffic = rw::FindObjectOfType<ZEVO_AITraffic>();
+    ASSERT_TRUE(builder && builder->layout() && traffic);
+    const city::Layout& L = *builder->layout();
+    const size_t n = traffic->vehicles.size();
+    ASSERT_EQ(n, 12u);
+    std::vector<float> offRoad(n, 0.0f), still(n, 0.0f), worstStill(n, 0.0f);
+    std::vector<glm::vec3> last(n);
+    for (size_t c = 0; c < n; ++c) last[c] = traffic->vehicles[c]->transform().position();
+    // Five minutes (one in the sanitizer build, which runs many times slower).
+    const int frames = ROADWEND_TRAFFIC_SOAK_MINUTES * 60 * 50;
+    for (int f = 0; f < frames; ++f) {
+        engine->RunFrames(1);
+        if (f % 25) continue;  // every half second
+        for (size_t c = 0; c < n; ++c) {
+            const ZEVO_CarController* car = traffic->vehicles[c].Get();
+            ASSERT_TRUE(car) << "car " << c;
+            const glm::vec3 p = car->transform().position();
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "car " << c;
+            bool near = false;
+            for (float dx : {-0.9f, 0.0f, 0.9f})
+                for (float dz : {-0.9f, 0.0f, 0.9f}) near = near || L.OnRoad(p.x + dx, p.z + dz);
+            if (!near) offRoad[c] += 0.5f;
+            still[c] = glm::length(p - last[c]) < 0.5f ? still[c] + 0.5f : 0.0f;
+            worstStill[c] = std::max(worstStill[c], still[c]);
+            last[c] = p;
+        }
+    }
+    for (size_t c = 0; c < n; ++c) {
+        EXPECT_EQ(offRoad[c], 0.0f) << "car " << c << " spent " << offRoad[c] << " s off the street";
+        EXPECT_LT(worstStill[c], 20.0f) << "car " << c << " stood still for " << worstStill[c] << " s";
+    }
     engine.reset();
     rw::SceneManager::Reset();
 }
