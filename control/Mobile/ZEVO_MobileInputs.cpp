@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "control/Rebind/ZEVO_GamepadIcons.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
@@ -37,6 +38,8 @@ ZEVO_MobileInputs* ZEVO_MobileInputs::Instance() {
     instance_ = rw::FindObjectOfType<ZEVO_MobileInputs>();
     return instance_.Get();
 }
+
+void ZEVO_MobileInputs::OnCreated() { ZEVO_GamepadIcons::RegisterProceduralGlyphs(); }
 
 void ZEVO_MobileInputs::OnFrame() {
     ZEVO_Settings* settings = ZEVOSettings();

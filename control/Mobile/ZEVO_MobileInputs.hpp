@@ -29,6 +29,8 @@ public:
     // The cached touch controls, else the first in the scene; never created.
     static ZEVO_MobileInputs* Instance();
 
+    // Draws the wheel and stick pictures the canvas uses.
+    void OnCreated() override;
     void OnFrame() override;
 
 private:

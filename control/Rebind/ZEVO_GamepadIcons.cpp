@@ -238,9 +238,23 @@ RW_REGISTER(ZEVO_GamepadIcons, t) {
 }
 
 void ZEVO_GamepadIcons::RegisterProceduralGlyphs() {
-    if (rw::UISprites::Find("Glyph/Xbox/buttonSouth") && rw::UISprites::Find("Glyph/PS/buttonSouth")) return;
+    if (rw::UISprites::Find("Glyph/Xbox/buttonSouth") && rw::UISprites::Find("Touch/Wheel")) return;
     Family("Xbox");
     Family("PS");
+    // The touch controls' wheel (rim and three spokes) and the joystick's disc and knob.
+    GlyphPainter wheel;
+    wheel.Paint([](float u, float v) { return Ring(u, v, 0.72f, 0.95f); }, glm::vec4(0.15f, 0.15f, 0.17f, 0.85f));
+    wheel.Paint(
+        [](float u, float v) {
+            return Seg(u, v, {-0.75f, 0.05f}, {0.75f, 0.05f}) <= 0.09f || Seg(u, v, {0, 0.05f}, {0, -0.75f}) <= 0.09f ||
+                   Disc(u, v, 0.22f);
+        },
+        glm::vec4(0.25f, 0.25f, 0.28f, 0.9f));
+    wheel.Paint([](float u, float v) { return Box(u, v - 0.84f, 0.05f, 0.11f); }, glm::vec4(0.9f, 0.3f, 0.2f, 1));
+    Register("Touch/Wheel", wheel, "");
+    GlyphPainter disc;
+    disc.Paint([](float u, float v) { return Disc(u, v, 0.95f); }, glm::vec4(1, 1, 1, 0.35f));
+    Register("Touch/Disc", disc, "");
 }
 
 std::string ZEVO_GamepadIcons::LabelOf(const std::string& sprite) {

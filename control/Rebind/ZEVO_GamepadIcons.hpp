@@ -2,7 +2,7 @@
 // picture of the pad button (Xbox-style or PlayStation) when the binding is a
 // gamepad control. The pictures are drawn procedurally at start-up and
 // registered as UI sprites ("Glyph/Xbox/buttonSouth", "Glyph/PS/buttonSouth", ...);
-// an icon's child "Label" text carries the button's letter where the picture has none.
+// the touch controls' "Touch/Wheel" and "Touch/Disc" are drawn with them. An icon's child "Label" text carries the button's letter where the picture has none.
 #pragma once
 
 #include <string>
