@@ -135,8 +135,9 @@ void ZEVO_UI_RebindInput::StartInteractiveRebind() {
 }
 
 void ZEVO_UI_RebindInput::Finish(rw::RebindingOperation& op) {
+    // The operation has completed or been cancelled and takes nothing more; its
+    // continuations are left in place because one of them is running now.
     if (m_RebindOperation.get() == &op) m_RebindOperation.reset();
-    op.Dispose();
 }
 
 void ZEVO_UI_RebindInput::PerformInteractiveRebind(rw::InputAction& a, int bindingIndex, bool allCompositeParts) {
