@@ -8,10 +8,17 @@
 RW_REGISTER(QHX_DriverSeat, t) {
     t.Field("player", &QHX_DriverSeat::player);
     t.Field("startInVehicle", &QHX_DriverSeat::startInVehicle);
+    t.Field("getOutPoint", &QHX_DriverSeat::getOutPoint);
 }
 
-QHX_EnterExitVehicle* QHX_DriverSeat::MarkerOf(ZEVO_CarController& car) {
+QHX_EnterExitVehicle* QHX_DriverSeat::MarkerOf(ZEVO_CarController& car) const {
     if (auto* m = car.object().GetComponentInChildren<QHX_EnterExitVehicle>(true)) return m;
+    rw::Transform& t = car.transform();
+    if (!t.Find("Get Out Pos")) {
+        rw::SceneObject* p = rw::SceneObject::Create("Get Out Pos", &t);
+        p->transform().SetLocalPosition(getOutPoint);
+        p->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    }
     return car.object().AddComponent<QHX_EnterExitVehicle>();
 }
 
@@ -30,7 +37,7 @@ bool QHX_DriverSeat::Seat(ZEVO_CarController& car) {
 
 void QHX_DriverSeat::OnEnabled() {
     // Every car the player is handed later becomes enterable as well.
-    ZEVO_Events::OnVehicleChangedToVehicle.Subscribe(this, [](ZEVO_CarController* car) {
+    ZEVO_Events::OnVehicleChangedToVehicle.Subscribe(this, [this](ZEVO_CarController* car) {
         if (car) MarkerOf(*car);
     });
 }
