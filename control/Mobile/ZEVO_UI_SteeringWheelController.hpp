@@ -12,20 +12,20 @@
 class ZEVO_UI_SteeringWheelController : public ZEVO_UIComponent {
     RW_TYPE(ZEVO_UI_SteeringWheelController, ZEVO_UIComponent)
 public:
-    rw::Ref<rw::Image> steeringWheelTexture;              // the image on the same object
-    float input = 0.0f;                                   // -1..1
-    float steeringWheelAngle = 0.0f;                      // degrees, positive clockwise
-    float steeringWheelMaximumsteerAngle = 270.0f;        // degrees
-    float steeringWheelResetPosSpeed = 20.0f;             // x 100 degrees per second back to the centre
-    float steeringWheelCenterDeadZoneRadius = 5.0f;       // screen pixels around the centre that turn nothing
-    rw::Ref<rw::RectTransform> steeringWheelRect;         // the image's rectangle
-    rw::Ref<rw::CanvasGroup> steeringWheelCanvasGroup;    // on the image's object
-    float steeringWheelTempAngle = 0.0f;                  // degrees
-    float steeringWheelNewAngle = 0.0f;                   // degrees
+    rw::Ref<rw::Image> steeringWheelTexture;            // the image on the same object
+    float input = 0.0f;                                 // -1..1
+    float steeringWheelAngle = 0.0f;                    // degrees, positive clockwise
+    float steeringWheelMaximumsteerAngle = 270.0f;      // degrees
+    float steeringWheelResetPosSpeed = 20.0f;           // x 100 degrees per second back to the centre
+    float steeringWheelCenterDeadZoneRadius = 5.0f;     // screen pixels around the centre that turn nothing
+    rw::Ref<rw::RectTransform> steeringWheelRect;       // the image's rectangle
+    rw::Ref<rw::CanvasGroup> steeringWheelCanvasGroup;  // on the image's object
+    float steeringWheelTempAngle = 0.0f;                // degrees
+    float steeringWheelNewAngle = 0.0f;                 // degrees
     bool steeringWheelPressed = false;
-    glm::vec2 steeringWheelCenter{0.0f};                  // UI screen point
-    glm::vec2 steeringWheelTouchPos{0.0f};                // UI screen point
-    rw::Ref<rw::EventTrigger> eventTrigger;               // the pointer-event trigger on the same object
+    glm::vec2 steeringWheelCenter{0.0f};     // UI screen point
+    glm::vec2 steeringWheelTouchPos{0.0f};   // UI screen point
+    rw::Ref<rw::EventTrigger> eventTrigger;  // the pointer-event trigger on the same object
 
     // Whether the wheel is held.
     bool IsPressed() const { return steeringWheelPressed; }

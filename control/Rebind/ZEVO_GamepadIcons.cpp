@@ -76,7 +76,7 @@ bool DpadArm(float u, float v, int arm) {
     }
 }
 
-const glm::vec4 kDark{0.13f, 0.13f, 0.15f, 1.0f};
+const glm::vec4 kDark{0.36f, 0.38f, 0.44f, 1.0f};
 const glm::vec4 kLight{0.92f, 0.92f, 0.92f, 1.0f};
 
 void Register(const std::string& name, GlyphPainter& p, const std::string& label) {
@@ -122,8 +122,8 @@ void Family(const std::string& family) {
         const char* psName;
         bool trigger;
     };
-    const Named named[] = {{"leftShoulder", "LB", "L1", false},  {"rightShoulder", "RB", "R1", false},
-                           {"leftTrigger", "LT", "L2", true},     {"rightTrigger", "RT", "R2", true},
+    const Named named[] = {{"leftShoulder", "LB", "L1", false},       {"rightShoulder", "RB", "R1", false},
+                           {"leftTrigger", "LT", "L2", true},         {"rightTrigger", "RT", "R2", true},
                            {"startButton", "Menu", "Options", false}, {"selectButton", "View", "Share", false}};
     for (const Named& n : named) {
         GlyphPainter p;
@@ -280,8 +280,8 @@ void ZEVO_GamepadIcons::OnDisabled() {
         row->m_UpdateBindingUIEvent.UnsubscribeOwner(this);
 }
 
-void ZEVO_GamepadIcons::OnUpdateBindingDisplay(ZEVO_UI_RebindInput* row, const std::string&,
-                                               const std::string& layout, const std::string& path) {
+void ZEVO_GamepadIcons::OnUpdateBindingDisplay(ZEVO_UI_RebindInput* row, const std::string&, const std::string& layout,
+                                               const std::string& path) {
     if (!row || layout.empty() || path.empty()) return;
     const GamepadIcons* set = nullptr;
     if (rw::InputLayouts::IsBasedOn(layout, "DualSenseGamepadHID")) set = &ps4;

@@ -111,8 +111,8 @@ void ZEVO_UI_RebindInput::ResetToDefault() {
     if (!ResolveActionAndBinding(a, index)) return;
     const auto& bindings = a->bindings();
     if (bindings[static_cast<size_t>(index)].isComposite) {
-        for (int i = index + 1; i < static_cast<int>(bindings.size()) && bindings[static_cast<size_t>(i)].isPartOfComposite;
-             ++i)
+        for (int i = index + 1;
+             i < static_cast<int>(bindings.size()) && bindings[static_cast<size_t>(i)].isPartOfComposite; ++i)
             a->RemoveBindingOverride(i);
     } else {
         a->RemoveBindingOverride(index);
@@ -152,19 +152,18 @@ void ZEVO_UI_RebindInput::PerformInteractiveRebind(rw::InputAction& a, int bindi
           if (rw::SceneObject* overlay = m_RebindOverlay.Get()) overlay->SetActive(false);
           UpdateBindingDisplay();
           Finish(o);
-      })
-        .OnComplete([this, act, bindingIndex, allCompositeParts](rw::RebindingOperation& o) {
-            act->Enable();
-            if (rw::SceneObject* overlay = m_RebindOverlay.Get()) overlay->SetActive(false);
-            m_RebindStopEvent.Raise(this, &o);
-            UpdateBindingDisplay();
-            Finish(o);
-            if (!allCompositeParts) return;
-            const int next = bindingIndex + 1;
-            const auto& bindings = act->bindings();
-            if (next < static_cast<int>(bindings.size()) && bindings[static_cast<size_t>(next)].isPartOfComposite)
-                PerformInteractiveRebind(*act, next, true);
-        });
+      }).OnComplete([this, act, bindingIndex, allCompositeParts](rw::RebindingOperation& o) {
+        act->Enable();
+        if (rw::SceneObject* overlay = m_RebindOverlay.Get()) overlay->SetActive(false);
+        m_RebindStopEvent.Raise(this, &o);
+        UpdateBindingDisplay();
+        Finish(o);
+        if (!allCompositeParts) return;
+        const int next = bindingIndex + 1;
+        const auto& bindings = act->bindings();
+        if (next < static_cast<int>(bindings.size()) && bindings[static_cast<size_t>(next)].isPartOfComposite)
+            PerformInteractiveRebind(*act, next, true);
+    });
     m_RebindOperation = op;
 
     const rw::InputBinding& binding = a.bindings()[static_cast<size_t>(bindingIndex)];
@@ -172,7 +171,8 @@ void ZEVO_UI_RebindInput::PerformInteractiveRebind(rw::InputAction& a, int bindi
     if (rw::SceneObject* overlay = m_RebindOverlay.Get()) overlay->SetActive(true);
     if (rw::Text* prompt = m_RebindText.Get()) {
         const std::string& type = op->expectedControlType();
-        prompt->text = type.empty() ? partName + "Waiting for input..." : partName + "Waiting for " + type + " input...";
+        prompt->text =
+            type.empty() ? partName + "Waiting for input..." : partName + "Waiting for " + type + " input...";
     }
     if (!m_RebindOverlay.Get() && !m_RebindText.Get() && m_RebindStartEvent.Empty())
         if (rw::Text* t = m_BindingText.Get()) t->text = "<Waiting...>";

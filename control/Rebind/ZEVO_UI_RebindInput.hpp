@@ -30,13 +30,13 @@ public:
     ZEVO_UI_RebindInput();
     ~ZEVO_UI_RebindInput() override;
 
-    ZEVO_InputActionReference m_Action;         // the action of the row
-    std::string m_BindingId;                    // the id of the binding shown
-    unsigned m_DisplayStringOptions = 0;        // rw::DisplayStringOptions
-    rw::Ref<rw::Text> m_ActionLabel;            // shows the action's name
-    rw::Ref<rw::Text> m_BindingText;            // shows the binding
-    rw::Ref<rw::SceneObject> m_RebindOverlay;   // shown while waiting for input
-    rw::Ref<rw::Text> m_RebindText;             // the prompt while waiting
+    ZEVO_InputActionReference m_Action;        // the action of the row
+    std::string m_BindingId;                   // the id of the binding shown
+    unsigned m_DisplayStringOptions = 0;       // rw::DisplayStringOptions
+    rw::Ref<rw::Text> m_ActionLabel;           // shows the action's name
+    rw::Ref<rw::Text> m_BindingText;           // shows the binding
+    rw::Ref<rw::SceneObject> m_RebindOverlay;  // shown while waiting for input
+    rw::Ref<rw::Text> m_RebindText;            // the prompt while waiting
     // (row, display text, device layout name, control path), after every display update.
     rw::Event<ZEVO_UI_RebindInput*, const std::string&, const std::string&, const std::string&> m_UpdateBindingUIEvent;
     rw::Event<ZEVO_UI_RebindInput*, rw::RebindingOperation*> m_RebindStartEvent;  // a rebinding starts

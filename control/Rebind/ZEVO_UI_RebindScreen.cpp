@@ -35,8 +35,8 @@ rw::RectTransform* Place(const std::string& name, rw::Transform* parent, float x
     return rt;
 }
 
-rw::Text* Label(rw::Transform* parent, const std::string& name, const std::string& text, int size,
-                rw::TextAnchor align, glm::vec4 color = kTextColor) {
+rw::Text* Label(rw::Transform* parent, const std::string& name, const std::string& text, int size, rw::TextAnchor align,
+                glm::vec4 color = kTextColor) {
     rw::RectTransform* rt = rw::CreateUIObject(name, parent);
     rt->SetStretch();
     auto* t = rt->object().AddComponent<rw::Text>();
@@ -212,8 +212,10 @@ void ZEVO_UI_RebindScreen::Build() {
         std::shared_ptr<rw::InputActionAsset> asset;
     };
     std::vector<Source> sources;
-    if (auto s = ZEVO_InputActions::Instance(); s && s->inputActions) sources.push_back({"ZEVO_InputActions", s->inputActions});
-    if (auto s = QHX_InputActionsSource::Instance(); s && s->inputActions) sources.push_back({"QHX_InputActions", s->inputActions});
+    if (auto s = ZEVO_InputActions::Instance(); s && s->inputActions)
+        sources.push_back({"ZEVO_InputActions", s->inputActions});
+    if (auto s = QHX_InputActionsSource::Instance(); s && s->inputActions)
+        sources.push_back({"QHX_InputActions", s->inputActions});
     int n = 0;
     for (const Source& src : sources)
         for (const auto& map : src.asset->actionMaps())
@@ -229,7 +231,8 @@ void ZEVO_UI_RebindScreen::Build() {
                     Label(&m->transform(), "Text", map->name(), 16, rw::TextAnchor::MiddleLeft, kDim);
                 }
                 rw::RectTransform* labelRt = Place("ActionLabel", R, xAction, 0, 260, rowH - 4);
-                rw::Text* actionLabel = Label(&labelRt->transform(), "Text", action->name(), 19, rw::TextAnchor::MiddleLeft);
+                rw::Text* actionLabel =
+                    Label(&labelRt->transform(), "Text", action->name(), 19, rw::TextAnchor::MiddleLeft);
 
                 int keysIndex = -1, padIndex = -1;
                 const auto& bindings = action->bindings();
@@ -287,7 +290,9 @@ void ZEVO_UI_RebindScreen::Build() {
         pageLabel_ = Label(&pl->transform(), "Text", "", 18, rw::TextAnchor::MiddleCenter);
     }
     MakeButton("NextPage", P, 262, yBottom, 60, 40, ">")->onClick.AddListener([this] { NextPage(); });
-    MakeButton("ResetAll", P, 660, yBottom, 170, 40, "Reset all")->onClick.AddListener([resetAll] { resetAll->OnClick(); });
+    MakeButton("ResetAll", P, 660, yBottom, 170, 40, "Reset all")->onClick.AddListener([resetAll] {
+        resetAll->OnClick();
+    });
     MakeButton("Close", P, 850, yBottom, 180, 40, "Close")->onClick.AddListener([this] { Show(false); });
     (void)icons;
     ShowPage(0);

@@ -10,7 +10,7 @@
 class QHX_CharacterView : public rw::Component {
     RW_TYPE(QHX_CharacterView, rw::Component)
 public:
-    bool thirdPerson = false;                   // the view in use
+    bool thirdPerson = false;                    // the view in use
     rw::Ref<rw::SceneObject> firstPersonCamera;  // the eye-height camera (a child of the character)
     rw::Ref<rw::SceneObject> thirdPersonCamera;  // the following camera (outside the character)
 

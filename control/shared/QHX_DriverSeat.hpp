@@ -15,8 +15,8 @@ class ZEVO_CarController;
 class QHX_DriverSeat : public rw::Component {
     RW_TYPE(QHX_DriverSeat, rw::Component)
 public:
-    rw::Ref<QHX_EnterExitPlayer> player;  // the character to seat (the first in the scene when unset)
-    bool startInVehicle = true;           // seat the character in the first player vehicle
+    rw::Ref<QHX_EnterExitPlayer> player;       // the character to seat (the first in the scene when unset)
+    bool startInVehicle = true;                // seat the character in the first player vehicle
     glm::vec3 getOutPoint{-1.5f, 0.0f, 0.0f};  // m, in the car's frame: its "Get Out Pos" when it has none
 
     // The marker of a car, added (with its get-out point) when it has none.

@@ -116,8 +116,10 @@ TEST_F(Rebinding, ACompositeAsksForEachPartInTurnAndEscapeStopsTheChain) {
     EXPECT_TRUE(Vehicle().FindAction("Vehicle/Steering")->enabled());
 
     // Resetting the composite clears its parts and leaves other overrides alone.
-    Vehicle().FindAction("Vehicle/Throttle")->ApplyBindingOverride(
-        Vehicle().FindAction("Vehicle/Throttle")->FindBindingIndex(kThrottleKeys), "<Keyboard>/i");
+    Vehicle()
+        .FindAction("Vehicle/Throttle")
+        ->ApplyBindingOverride(Vehicle().FindAction("Vehicle/Throttle")->FindBindingIndex(kThrottleKeys),
+                               "<Keyboard>/i");
     steer->ResetToDefault();
     EXPECT_EQ(OverrideOf(Vehicle(), kSteerLeft), "");
     EXPECT_EQ(OverrideOf(Vehicle(), kThrottleKeys), "<Keyboard>/i");
@@ -177,7 +179,12 @@ TEST_F(Rebinding, GlyphsFollowThePadFamilyAndKeysStayText) {
     ZEVO_UI_RebindInput* handbrake = screen->CellFor("Vehicle/Handbrake", true);  // <Gamepad>/buttonSouth
     ASSERT_NE(handbrake, nullptr);
     auto icon = [&] {
-        return handbrake->m_BindingText.Get()->transform().parent()->Find("ActionBindingIcon")->object().GetComponent<rw::Image>();
+        return handbrake->m_BindingText.Get()
+            ->transform()
+            .parent()
+            ->Find("ActionBindingIcon")
+            ->object()
+            .GetComponent<rw::Image>();
     };
     struct Case {
         const char* layout;
@@ -223,9 +230,10 @@ TEST_F(Rebinding, ABadStoredValueKeepsTheCurrentOverridesAndUnknownIdsAreSkipped
         EXPECT_FALSE(rw::Prefs::HasKey("rebinds")) << "set aside: " << bad;
     }
     rw::LogCapture log;
-    rw::Prefs::SetString("rebinds", std::string(R"({"bindings": [{"action": "Vehicle/Gone", "id": "no-such-id", "path": "<Keyboard>/z"},)") +
-                                        R"({"action": "Character/Interact", "id": ")" + kInteract +
-                                        R"(", "path": "<Keyboard>/g"}]})");
+    rw::Prefs::SetString(
+        "rebinds",
+        std::string(R"({"bindings": [{"action": "Vehicle/Gone", "id": "no-such-id", "path": "<Keyboard>/z"},)") +
+            R"({"action": "Character/Interact", "id": ")" + kInteract + R"(", "path": "<Keyboard>/g"}]})");
     ZEVO_RebindSaveLoad::Load();
     EXPECT_EQ(OverrideOf(OnFoot(), kInteract), "<Keyboard>/g");
     EXPECT_EQ(OverrideOf(Vehicle(), kThrottleKeys), "") << "a sound value replaces the overrides";
