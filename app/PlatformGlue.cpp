@@ -25,12 +25,6 @@ glm::vec2 ToUi(float x, float y) {
     return rw::RectTransformUtility::FromTopLeft({x * sx, y * sy});
 }
 
-glm::vec2 TouchToUi(float nx, float ny) {
-    const glm::ivec2 pixels = rw::Draw2D::ScreenSize();
-    return rw::RectTransformUtility::FromTopLeft(
-        {nx * static_cast<float>(pixels.x), ny * static_cast<float>(pixels.y)});
-}
-
 void OnSdlEvent(const SDL_Event& e) {
     using rw::EventSystem;
     if (auto* input = rw::Engine::Get().GetSubsystem<rw::InputSystem>()) input->HandleSdlEvent(e);
@@ -50,15 +44,7 @@ void OnSdlEvent(const SDL_Event& e) {
                 EventSystem::PointerMove(EventSystem::kMouse,
                                          ToUi(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
-        case SDL_FINGERDOWN:
-            EventSystem::PointerDown(static_cast<int>(e.tfinger.fingerId), TouchToUi(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERMOTION:
-            EventSystem::PointerMove(static_cast<int>(e.tfinger.fingerId), TouchToUi(e.tfinger.x, e.tfinger.y));
-            break;
-        case SDL_FINGERUP:
-            EventSystem::PointerUp(static_cast<int>(e.tfinger.fingerId), TouchToUi(e.tfinger.x, e.tfinger.y));
-            break;
+        // Fingers reach the UI through the touchscreen device (UISystem::BeginFrame).
         case SDL_TEXTINPUT: EventSystem::TypeText(e.text.text); break;
         case SDL_KEYDOWN: {
             using rw::UIKey;

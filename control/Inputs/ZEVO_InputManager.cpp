@@ -1,5 +1,8 @@
 #include "control/Inputs/ZEVO_InputManager.hpp"
 
+#include "control/Inputs/ZEVO_RebindSaveLoad.hpp"
+#include "control/Mobile/ZEVO_MobileInputs.hpp"
+
 #include <exception>
 
 #include "vehicle/Settings/ZEVO_InputActions.hpp"
@@ -8,6 +11,8 @@
 
 RW_REGISTER(ZEVO_InputManager, t) {
     IZEVO_InputHub::instanceOf = []() -> IZEVO_InputHub* { return ZEVO_InputManager::Instance(); };
+    // The scene manager saves and loads the player's rebinds through the rebinding screen's store.
+    ZEVO_RebindSaveLoad::InstallAsStore();
     t.Field("overrideInputs", &ZEVO_InputManager::overrideInputs);
     t.Method("GearShiftUp", &ZEVO_InputManager::GearShiftUp);
     t.Method("GearShiftDown", &ZEVO_InputManager::GearShiftDown);
@@ -174,7 +179,13 @@ ZEVO_InputsRef ZEVO_InputManager::GetKeyboardInputs() {
 
 ZEVO_InputsRef ZEVO_InputManager::GetMobileInputs() {
     if (!inputs) inputs = ZEVO_NewInputs();
-    if (mobileInputsSource) {
+    if (ZEVO_MobileInputs* touch = ZEVO_MobileInputs::Instance()) {
+        inputs->throttleInput = touch->throttleInput;
+        inputs->brakeInput = touch->brakeInput;
+        inputs->steerInput = touch->steerInput;
+        inputs->handbrakeInput = touch->ebrakeInput;
+        inputs->nosInput = touch->nosInput;
+    } else if (mobileInputsSource) {
         ZEVO_Inputs touch;
         if (mobileInputsSource(touch)) {
             inputs->throttleInput = touch.throttleInput;

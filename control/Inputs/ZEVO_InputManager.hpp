@@ -29,8 +29,8 @@ public:
 
     // The 26 button events are IZEVO_InputHub's (ZEVO_InputManager::OnGearShiftedUp ...).
 
-    // Where the touch controls hand in their values (set by the touch controls
-    // while they exist); returns false when there is nothing to copy.
+    // Where touch values come from when the scene has no ZEVO_MobileInputs (tests,
+    // tools); returns false when there is nothing to copy.
     static inline std::function<bool(ZEVO_Inputs&)> mobileInputsSource;
 
     // ---- interface ----

@@ -547,6 +547,7 @@ std::vector<Touch> Input::touches() {
         if (!down && !endedNow) continue;
         Touch t;
         t.fingerId = i;
+        t.pressed = down;
         t.position = ts->ReadVector2(n + "/position");
         if (slot.down == s.update) t.phase = TouchPhase::Began;
         else if (endedNow) t.phase = TouchPhase::Ended;

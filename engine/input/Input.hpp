@@ -55,6 +55,7 @@ struct Touch {
     glm::vec2 position{0};  // pixels, origin bottom-left
     glm::vec2 deltaPosition{0};
     TouchPhase phase = TouchPhase::Stationary;
+    bool pressed = false;  // the finger is on the screen now (false for one lifted in this frame)
 };
 
 // A playing input script (see InputScript.hpp).

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
+#include "engine/input/Input.hpp"
 #include "engine/render/Draw2D.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -115,6 +117,40 @@ void VisitCanvas(Canvas& c, Traversal& tv) {
 }
 
 }  // namespace
+
+void UISystem::BeginFrame() { FeedTouches(); }
+
+void UISystem::FeedTouches() {
+    // Touch slots held by the event system, with their last position.
+    static std::map<int, glm::vec2> held;
+    const std::vector<Touch> touches = Input::touches();
+    std::vector<int> seen;
+    for (const Touch& t : touches) {
+        seen.push_back(t.fingerId);
+        auto it = held.find(t.fingerId);
+        if (it == held.end()) {
+            EventSystem::PointerDown(t.fingerId, t.position);
+            it = held.emplace(t.fingerId, t.position).first;
+        } else if (it->second != t.position) {
+            EventSystem::PointerMove(t.fingerId, t.position);
+            it->second = t.position;
+        }
+        // A finger lifted in this frame (a tap within one frame included) ends its pointer.
+        if (!t.pressed) {
+            EventSystem::PointerUp(t.fingerId, t.position);
+            held.erase(t.fingerId);
+        }
+    }
+    // Fingers whose device went away end without a click.
+    for (auto it = held.begin(); it != held.end();) {
+        if (std::find(seen.begin(), seen.end(), it->first) == seen.end()) {
+            EventSystem::PointerCancel(it->first);
+            it = held.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 void UISystem::LateFrame() { DrawCanvases(); }
 

@@ -16,6 +16,8 @@ public:
     static constexpr int kOrderBase = 1000;
 
     const char* Name() const override { return "ui"; }
+    // Hands the touchscreen's fingers to the event system as pointers 0 to 9.
+    void BeginFrame() override;
     void LateFrame() override;
     void SceneUnloading() override;
 
@@ -27,6 +29,8 @@ public:
     static std::vector<UIRaycastHit> RaycastAll(glm::vec2 screenPoint);
     // Quads submitted by the last DrawCanvases.
     static int lastQuadCount();
+    // Feeds the current touches to the event system (BeginFrame does it; tests may call it).
+    static void FeedTouches();
 };
 
 }  // namespace rw
