@@ -142,6 +142,8 @@ void KAMO_MainMenuManager::EnableVehicle() {
         }
     }
     KAMO_Events::Event_OnVehicleChangedMM();
+    // The shown car captures its base stats when it first applies its loadout: draw the bars again then.
+    if (currentVehicle) StartRoutine(CheckCurrentVehicle());
 }
 
 void KAMO_MainMenuManager::NextVehicle() {
