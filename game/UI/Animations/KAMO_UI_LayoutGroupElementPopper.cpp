@@ -1,5 +1,7 @@
 #include "game/UI/Animations/KAMO_UI_LayoutGroupElementPopper.hpp"
 
+#include <functional>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Math.hpp"
 
@@ -9,10 +11,13 @@ void KAMO_UI_LayoutGroupElementPopper::OnEnabled() {
     if (!initialized) {
         initialized = true;
         elements.clear();
-        object().Walk([this](rw::SceneObject& o) {
+        // The switched-on part of the hierarchy (its activeInHierarchy flags may still be updating now).
+        std::function<void(rw::SceneObject&)> collect = [&](rw::SceneObject& o) {
             elements.emplace_back(&o);
-            return true;
-        }, false);
+            for (const auto& child : o.children())
+                if (child->activeSelf() && !child->IsDestroyPending()) collect(*child);
+        };
+        collect(object());
         defaultScale.assign(elements.size(), glm::vec3(0.0f));
         for (size_t i = 0; i < elements.size(); ++i) {
             rw::SceneObject* e = elements[i].Get();
