@@ -153,6 +153,8 @@ def world():
     for i, (x, z) in enumerate([(-6, -6), (6, -6), (-6, 6), (6, 6)]):
         objs.append(light("Ceiling Light %d" % (i + 1), [x, 6.2, z], "Point", [1, 0.9, 0.78, 1], 1.6, rng=14))
     objs.append(light("Rim Light", [0, 3.5, 12], "Point", [0.45, 0.7, 1, 1], 1.8, rng=16))
+    for i, (x, z) in enumerate([(-10, 0), (10, 0), (0, -10), (0, 10)]):
+        objs.append(light("Wall Wash %d" % (i + 1), [x, 4.5, z], "Point", [1, 0.93, 0.85, 1], 1.2, rng=10))
 
     # The showroom: floor, walls, ceiling light panels, turntable and a few workshop fittings.
     objs.append(box("Floor", [0, -0.5, 0], [30, 1, 30], [0.2, 0.21, 0.23, 1], collider=True))
@@ -461,10 +463,10 @@ def canvas():
                 label("Name", "", 15, rect(10, 0, 190, 30), "MiddleLeft"),
                 label("Price", "", 15, rect(-10, 0, 100, 30, anchor=(1, 1), pivot=(1, 1)), "MiddleRight",
                       [1, 0.85, 0.4, 1])], active=False)]),
-        button(cart_path, "Purchase Cart", "Purchase For\n$ 0", rect(16, 222, 180, 60), GREEN, [mm("PurchaseCart")],
+        button(cart_path, "Purchase Cart", "Purchase For\n$ 0", rect(16, 210, 180, 56), GREEN, [mm("PurchaseCart")],
                size=16, active=False),
-        button(cart_path, "Clear Cart", "CLEAR", rect(206, 222, 108, 60), GREY, [mm("ClearCart")], size=16),
-        label("Note", "Previews stay unpaid until bought.", 13, rect(16, 290, 298, 22), "MiddleLeft", DIM)])
+        button(cart_path, "Clear Cart", "CLEAR", rect(206, 210, 108, 56), GREY, [mm("ClearCart")], size=16),
+        label("Note", "Previews stay unpaid until bought.", 13, rect(16, 272, 298, 22), "MiddleLeft", DIM)])
     back = button(CUST, "Back", "BACK", rect(28, 44, 200, 58, anchor=(0, 0), pivot=(0, 0)), CARD,
                   [call(CUST + "/Back", "OnClick", "KAMO_UI_CustomizationBackButton")], size=20,
                   after=[{"type": "KAMO_UI_CustomizationBackButton", "mainMenuPanel": MAIN}])
