@@ -5,7 +5,13 @@ The scene is authored here because its UI is long and regular: the showroom
 (floor, walls, lights, turntable), the orbit camera, the garage manager, and the
 main-menu canvas with its panels, the shop pages and their cart records.
 Run it from anywhere: python3 scripts/garage_scene.py
+
+The paint, wheel, siren and decal tiles preview through the customization
+panel widgets (ZEVO_UI_Color, ZEVO_UI_Wheel, ZEVO_UI_Siren, ZEVO_UI_Decal,
+ZEVO_UI_DecalSetLocation) and the options page runs on KAMO_UI_Options; until
+those types are part of the build the scene loader skips them with a warning.
 """
+# MERGE: the customization panel widgets and KAMO_UI_Options above.
 import json
 import os
 

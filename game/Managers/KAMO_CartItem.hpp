@@ -38,7 +38,6 @@ struct KAMO_CartItem {
 template <>
 struct rw::EnumNames<KAMO_CartItem::CartItemType> {
     static constexpr bool defined = true;
-    static constexpr std::array<std::string_view, 9> names{"Paint",         "Wheel",           "Spoiler",
-                                                           "Decal",         "Neon",            "UpgradeEngine",
-                                                           "UpgradeHandling", "UpgradeSpeed", "Siren"};
+    static constexpr std::array<std::string_view, 9> names{
+        "Paint", "Wheel", "Spoiler", "Decal", "Neon", "UpgradeEngine", "UpgradeHandling", "UpgradeSpeed", "Siren"};
 };

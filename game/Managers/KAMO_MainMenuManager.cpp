@@ -204,16 +204,14 @@ void KAMO_MainMenuManager::LoadCustomization() {
     ZEVO_CarController* car = currentVehicle.Get();
     if (!car) return;
     if (ZEVO_Customizer* customizer = car->Customizer()) customizer->Load();
-    else
-        WarnNoCustomizer(*car);
+    else WarnNoCustomizer(*car);
 }
 
 void KAMO_MainMenuManager::ApplyCustomization() {
     ZEVO_CarController* car = currentVehicle.Get();
     if (!car) return;
     if (ZEVO_Customizer* customizer = car->Customizer()) customizer->Initialize();
-    else
-        WarnNoCustomizer(*car);
+    else WarnNoCustomizer(*car);
 }
 
 void KAMO_MainMenuManager::AddItemToCart(KAMO_CartItem* item) {
@@ -293,8 +291,7 @@ void KAMO_MainMenuManager::CheckItemPurchased(KAMO_CartItem* item) {
     if (!item) return;
     // Choosing an owned item costs nothing and drops an earlier unpaid choice of its kind.
     if (rw::Prefs::HasKey(item->saveKey)) RemoveFromCart(item);
-    else
-        AddItemToCart(item);
+    else AddItemToCart(item);
 }
 
 void KAMO_MainMenuManager::CheckUpgradePurchased(KAMO_CartItem* item) {
@@ -306,8 +303,7 @@ void KAMO_MainMenuManager::CheckUpgradePurchased(KAMO_CartItem* item) {
         return;
     }
     if (rw::Prefs::HasKey(customizer->saveFileName + item->saveKey)) RemoveFromCart(item);
-    else
-        AddItemToCart(item);
+    else AddItemToCart(item);
     StartRoutine(CheckCurrentVehicle());
 }
 
@@ -347,8 +343,7 @@ void KAMO_MainMenuManager::PurchaseCart() {
 void KAMO_MainMenuManager::RefreshShopWidgets(bool afterPurchase) {
     for (KAMO_UI_PurchaseItem* w : rw::FindObjectsOfType<KAMO_UI_PurchaseItem>(true)) {
         if (afterPurchase) w->CheckPurchase();
-        else
-            w->OnEnabled();
+        else w->OnEnabled();
     }
     for (KAMO_UI_PurchaseUpgrade* w : rw::FindObjectsOfType<KAMO_UI_PurchaseUpgrade>(true)) {
         if (afterPurchase) {

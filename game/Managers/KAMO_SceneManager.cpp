@@ -43,6 +43,7 @@ void KAMO_SceneManager::OnCreated() {
         MainMenuUIManager();
         CameraOrbit();
         ZEVOSceneManager();
+        // MERGE: SoundtrackManager();
     }
 }
 

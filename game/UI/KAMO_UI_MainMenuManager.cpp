@@ -143,8 +143,8 @@ void KAMO_UI_MainMenuManager::CheckCurrentVehicle() {
     if (rw::Text* t = vehiclePriceText.Get()) {
         auto vehicles = KAMO_PlayerVehicles::Instance();
         const bool listed = vehicles && index >= 0 && index < static_cast<int>(vehicles->playerVehicles.size());
-        t->text = !owned && listed ? "$ " + std::to_string(vehicles->playerVehicles[static_cast<size_t>(index)].price)
-                                   : "";
+        t->text =
+            !owned && listed ? "$ " + std::to_string(vehicles->playerVehicles[static_cast<size_t>(index)].price) : "";
     }
 }
 

@@ -29,7 +29,8 @@ void KAMO_UI_PurchaseItem::OnDestroyed() {
 bool KAMO_UI_PurchaseItem::CheckPurchase() {
     isPurchased = rw::Prefs::HasKey(item.saveKey);
     if (rw::SceneObject* p = pricePanel.Get(); p && p->activeSelf() == isPurchased) p->SetActive(!isPurchased);
-    if (rw::Text* t = priceText.Get()) t->text = isPurchased ? std::string() : std::string("$").append(std::to_string(item.price));
+    if (rw::Text* t = priceText.Get())
+        t->text = isPurchased ? std::string() : std::string("$").append(std::to_string(item.price));
     return isPurchased;
 }
 

@@ -55,7 +55,8 @@ bool KAMO_UI_PurchaseUpgrade::CheckPurchase() {
     // An unreadable level offers nothing: no price and no purchase.
     isUpgraded = !level || *level >= maximumLevel;
     if (rw::SceneObject* p = pricePanel.Get(); p && p->activeSelf() == isUpgraded) p->SetActive(!isUpgraded);
-    if (rw::Text* t = priceText.Get()) t->text = isUpgraded ? std::string() : std::string("$").append(std::to_string(UpgradePrice()));
+    if (rw::Text* t = priceText.Get())
+        t->text = isUpgraded ? std::string() : std::string("$").append(std::to_string(UpgradePrice()));
     return isUpgraded;
 }
 

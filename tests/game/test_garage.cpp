@@ -30,8 +30,8 @@ namespace {
 using ItemType = KAMO_CartItem::CartItemType;
 
 std::string Profile(int money, int vehicle = 0) {
-    return R"({"playerName": "Alex", "playerMoney": )" + std::to_string(money) +
-           R"(, "selectedVehicle": )" + std::to_string(vehicle) +
+    return R"({"playerName": "Alex", "playerMoney": )" + std::to_string(money) + R"(, "selectedVehicle": )" +
+           std::to_string(vehicle) +
            R"(, "selectedScene": 1, "ownedVehicles": [0], "audioVolume": 1, "musicVolume": 0.65,
               "imageEffects": false, "shadows": false, "firstGameplay": false})";
 }
@@ -210,9 +210,10 @@ TEST_F(Garage, UpgradePricesFollowTheShownLevelAndUnreadableLevelsSellNothing) {
     Open(50000);
     Click("Panels/Main Panel/Customize");
     Click("Panels/Customization Panel/Shop/Tabs/Upgrades");
-    KAMO_UI_PurchaseUpgrade* widget =
-        ui->transform().Find("Panels/Customization Panel/Shop/Upgrades/Engine/Upgrade")->object()
-            .GetComponent<KAMO_UI_PurchaseUpgrade>();
+    KAMO_UI_PurchaseUpgrade* widget = ui->transform()
+                                          .Find("Panels/Customization Panel/Shop/Upgrades/Engine/Upgrade")
+                                          ->object()
+                                          .GetComponent<KAMO_UI_PurchaseUpgrade>();
     ASSERT_TRUE(widget && widget->button && widget->button->levelText);
     ASSERT_EQ(widget->defaultPrice, 4000);
     rw::Text* level = widget->button->levelText.Get();
@@ -221,9 +222,9 @@ TEST_F(Garage, UpgradePricesFollowTheShownLevelAndUnreadableLevelsSellNothing) {
         bool sells;
         int price;
     };
-    for (const Case& c : {Case{"0", true, 1000}, Case{"4", true, 5000}, Case{" 2 ", true, 3000}, Case{"5", false, 0},
-                          Case{"", false, 0}, Case{"abc", false, 0}, Case{"2.5", false, 0},
-                          Case{"99999999999999", false, 0}}) {
+    for (const Case& c :
+         {Case{"0", true, 1000}, Case{"4", true, 5000}, Case{" 2 ", true, 3000}, Case{"5", false, 0},
+          Case{"", false, 0}, Case{"abc", false, 0}, Case{"2.5", false, 0}, Case{"99999999999999", false, 0}}) {
         SCOPED_TRACE("level text '" + c.text + "'");
         level->text = c.text;
         EXPECT_EQ(widget->CheckPurchase(), !c.sells);

@@ -20,7 +20,7 @@ class KAMO_UI_PanelEnablerOnTextChange : public AKAMO_Component {
     RW_TYPE(KAMO_UI_PanelEnablerOnTextChange, AKAMO_Component)
 public:
     rw::Ref<rw::CanvasGroup> targetPanel;
-    std::vector<rw::Ref<rw::Text>> text;          // found below the component when empty
+    std::vector<rw::Ref<rw::Text>> text;              // found below the component when empty
     std::vector<std::optional<std::string>> oldText;  // last seen texts; none before the first frame
     float timer = 0.0f;
     glm::vec3 defaultScale{0.0f};  // zero until captured

@@ -17,8 +17,8 @@ class KAMO_UI_SliderHighlighter : public AKAMO_Component,
                                   public rw::IPointerExitHandler {
     RW_TYPE(KAMO_UI_SliderHighlighter, AKAMO_Component)
 public:
-    rw::Ref<rw::Image> slider;          // the highlight bar
-    glm::vec3 defaultPosition{0.0f};    // its local position, captured on creation
+    rw::Ref<rw::Image> slider;        // the highlight bar
+    glm::vec3 defaultPosition{0.0f};  // its local position, captured on creation
     bool highlighting = false;
     bool animating = false;
     bool animatedOnce = false;

@@ -45,8 +45,8 @@ rw::Routine KAMO_UI_TextPopperOnTextChange::Pop() {
         left -= rw::Time::deltaTime();
         if (rw::Text* t = text.Get()) {
             const glm::vec3 s = t->transform().localScale();
-            t->transform().SetLocalScale(s + (defaultScale - s) *
-                                                 rw::Mathf::Clamp01(rw::Time::unscaledDeltaTime() * 5.0f));
+            t->transform().SetLocalScale(s +
+                                         (defaultScale - s) * rw::Mathf::Clamp01(rw::Time::unscaledDeltaTime() * 5.0f));
         }
         co_await rw::NextFrame();
     }
