@@ -13,6 +13,7 @@
 #include "game/Cameras/KAMO_Camera_Orbit.hpp"
 #include "game/Managers/KAMO_GameplayManager.hpp"
 #include "game/Managers/KAMO_MainMenuManager.hpp"
+#include "game/Managers/KAMO_SceneManager.hpp"
 #include "game/UI/KAMO_UI_Drag.hpp"
 #include "game/UI/KAMO_UI_Informer.hpp"
 #include "game/UI/KAMO_UI_MainMenuManager.hpp"
@@ -103,6 +104,17 @@ TEST_F(Garage, ShowsEveryBuyableCarOneAtATimeAndWrapsAround) {
     Steps(1);
     EXPECT_FALSE(orbit->orbiting);
     EXPECT_GT(orbit->orbitingTimer, 1.4f);
+    EXPECT_EQ(KAMO_UI_Drag::dragInput, glm::vec2(0.0f)) << "the camera takes the drag once";
+    EXPECT_FLOAT_EQ(KAMO_Camera_Orbit::ClampAngle(-370.0f, -400.0f, 400.0f), -10.0f);
+    EXPECT_FLOAT_EQ(KAMO_Camera_Orbit::ClampAngle(370.0f, -400.0f, 400.0f), 10.0f);
+    EXPECT_FLOAT_EQ(KAMO_Camera_Orbit::ClampAngle(50.0f, 10.0f, 45.0f), 45.0f);
+    // The authored scene is complete: the hub finds nothing missing.
+    KAMO_SceneManager* hub = KAMO_SceneManager::Instance();
+    ASSERT_TRUE(hub);
+    EXPECT_EQ(hub->levelType, KAMO_SceneManager::LevelType::MainMenu);
+    EXPECT_EQ(hub->MainMenuManager(), garage);
+    EXPECT_EQ(hub->CameraOrbit(), orbit);
+    EXPECT_FALSE(hub->CheckErrors());
 }
 
 TEST_F(Garage, BuyingACarNeedsTheMoneyAndSaysWhatIsMissing) {
