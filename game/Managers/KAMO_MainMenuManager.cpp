@@ -232,7 +232,10 @@ void KAMO_MainMenuManager::RemoveItemFromCart(KAMO_CartItem* item) {
                                      [item](KAMO_CartItem* e) { return e && e->itemType == item->itemType; });
     RemoveFromCart(item);
     // The part left the cart unpaid: the car wears the saved one again, so nothing is had for free.
-    if (hadKind) RevertToSaved(item->itemType);
+    if (hadKind) {
+        RevertToSaved(item->itemType);
+        RefreshShopWidgets(false);  // the upgrade buttons show the reverted levels
+    }
 }
 
 void KAMO_MainMenuManager::ForgetItem(const KAMO_CartItem* item) { std::erase(itemsInCart, item); }

@@ -204,6 +204,19 @@ TEST_F(Garage, UnpaidPreviewsGoBackToTheSavedLookWhenClearedOrRemoved) {
     ASSERT_EQ(garage->itemsInCart.size(), 1u);
     EXPECT_EQ(garage->itemsInCart[0]->price, 1000) << "level 1 of a 4000 upgrade";
     EXPECT_EQ(Stored()->engineLevel, 0);
+    // Removing the engine entry puts level 0 back, on the car and on the button that prices the next level.
+    KAMO_CartItem* engineEntry = garage->itemsInCart[0];
+    garage->RemoveItemFromCart(engineEntry);
+    EXPECT_EQ(upgrades->EngineLevel(), 0);
+    EXPECT_EQ(ui->transform()
+                  .Find("Panels/Customization Panel/Shop/Upgrades/Engine/Level")
+                  ->object()
+                  .GetComponent<rw::Text>()
+                  ->text,
+              "0");
+    Click("Panels/Customization Panel/Shop/Upgrades/Engine/Upgrade");
+    ASSERT_EQ(garage->itemsInCart.size(), 1u);
+    EXPECT_EQ(garage->itemsInCart[0]->price, 1000);
     // The back button refuses to leave with items in the cart.
     Click("Panels/Customization Panel/Back");
     EXPECT_EQ(Toast(), "You've left items in your cart, please clear or purchase the items!");
