@@ -47,6 +47,9 @@ protected:
     void TearDown() override {
         rw::EventSystem::Reset();
         KAMO_UI_Drag::ResetInputs();
+        // A later test in this process that reloads "the active scene" must not get the garage,
+        // which stores every car's default loadout when it opens.
+        rw::SceneManager::Reset();
         GameTest::TearDown();
     }
     // Loads the garage with a profile and lets it spawn its cars.
