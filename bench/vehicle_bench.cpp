@@ -366,7 +366,10 @@ void BM_TestTrackDrive60s(benchmark::State& state) {
             engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
             engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
             engine.AddSubsystem(std::make_unique<rw::UISystem>());
-            if (!rw::SceneManager::LoadScene(0)) {
+            int trackIndex = -1;
+            for (int i = 0; i < rw::SceneManager::sceneCountInBuildSettings(); ++i)
+                if (rw::SceneManager::SceneNameAt(i) == "test_track") trackIndex = i;
+            if (!rw::SceneManager::LoadScene(trackIndex)) {
                 state.SkipWithError("the test track did not load");
                 return;
             }

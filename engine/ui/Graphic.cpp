@@ -158,7 +158,7 @@ void Image::DrawUI(UIDrawContext& ctx) {
 RW_REGISTER(Image, t) {
     t.Field("sprite", &Image::sprite);
     t.Field("uvRect", &Image::uvRect);
-    t.Field("type", &Image::type);
+    t.Field("imageType", &Image::type);  // "type" names the component in scene files
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillAmount", &Image::fillAmount);
     t.Field("fillOrigin", &Image::fillOrigin);

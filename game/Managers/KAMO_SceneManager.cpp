@@ -5,7 +5,11 @@
 #include "control/Camera/ZEVO_Camera.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/render/Components.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "game/Cameras/KAMO_Camera_Orbit.hpp"
 #include "game/Managers/KAMO_GameplayManager.hpp"
+#include "game/Managers/KAMO_MainMenuManager.hpp"
+#include "game/UI/KAMO_UI_MainMenuManager.hpp"
 #include "game/Managers/KAMO_SpawnPoint.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 
@@ -24,6 +28,9 @@ T* Lazy(rw::Ref<T>& cache) {
 KAMO_GameplayManager* KAMO_SceneManager::GameplayManager() { return Lazy(gameplayManager); }
 ZEVO_SceneManager* KAMO_SceneManager::ZEVOSceneManager() { return Lazy(zevoSceneManager); }
 ZEVO_Camera* KAMO_SceneManager::ZEVOCamera() { return Lazy(zevoCamera); }
+KAMO_MainMenuManager* KAMO_SceneManager::MainMenuManager() { return Lazy(mainmenuManager); }
+KAMO_UI_MainMenuManager* KAMO_SceneManager::MainMenuUIManager() { return Lazy(mainmenuUIManager); }
+KAMO_Camera_Orbit* KAMO_SceneManager::CameraOrbit() { return Lazy(orbitCamera); }
 
 void KAMO_SceneManager::OnCreated() {
     // The managers of the other level type are found on first use.
@@ -32,7 +39,11 @@ void KAMO_SceneManager::OnCreated() {
         ZEVOSceneManager();
         ZEVOCamera();
     } else {
+        MainMenuManager();
+        MainMenuUIManager();
+        CameraOrbit();
         ZEVOSceneManager();
+        // MERGE: SoundtrackManager();
     }
 }
 
@@ -53,6 +64,22 @@ std::vector<std::string> KAMO_SceneManager::CheckMisconfigurations() {
                 errors.emplace_back("Position of the 'Spawn Point' on Gameplay Manager is default!");
             }
         }
+    } else {
+        KAMO_MainMenuManager* mm = MainMenuManager();
+        if (mm && !mm->spawnPoint) errors.emplace_back("Missing 'Spawn Point' on KAMO_MainMenuManager!");
+        if (KAMO_UI_MainMenuManager* ui = MainMenuUIManager()) {
+            for (const auto& p : ui->panels)
+                if (!p) errors.emplace_back("Missing UI Panel on MainMenu Manager!");
+            if (!ui->panelTitleText) errors.emplace_back("Missing UI Text 'Panel Title Text' on MainMenu Manager!");
+            if (!ui->moneyText) errors.emplace_back("Missing UI Text 'Money Text' on MainMenu Manager!");
+            if (!ui->vehiclePriceText) errors.emplace_back("Missing UI Text 'Vehicle Price Text' on MainMenu Manager!");
+            if (!ui->selectVehicleButton)
+                errors.emplace_back("Missing UI Button 'Vehicle Select Button' on MainMenu Manager!");
+            if (!ui->purchaseVehicleButton)
+                errors.emplace_back("Missing UI Button 'Vehicle Purchase Button' on MainMenu Manager!");
+        }
+        if (KAMO_Camera_Orbit* orbit = CameraOrbit(); orbit && !orbit->target)
+            errors.emplace_back("Missing 'Target' on Camera_Orbit!");
     }
     int cameras = 0;
     for (rw::Camera* cam : rw::FindObjectsOfType<rw::Camera>(true))

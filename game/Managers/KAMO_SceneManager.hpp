@@ -11,6 +11,9 @@
 #include "game/Base/KAMO_Singleton.hpp"
 
 class KAMO_GameplayManager;
+class KAMO_MainMenuManager;
+class KAMO_UI_MainMenuManager;
+class KAMO_Camera_Orbit;
 class ZEVO_SceneManager;
 class ZEVO_Camera;
 
@@ -28,6 +31,9 @@ public:
     KAMO_GameplayManager* GameplayManager();
     ZEVO_SceneManager* ZEVOSceneManager();
     ZEVO_Camera* ZEVOCamera();
+    KAMO_MainMenuManager* MainMenuManager();
+    KAMO_UI_MainMenuManager* MainMenuUIManager();
+    KAMO_Camera_Orbit* CameraOrbit();
 
     // The setup errors of this scene, or none (authoring tools).
     std::optional<std::vector<std::string>> CheckErrors() override;
@@ -40,6 +46,9 @@ private:
     rw::Ref<KAMO_GameplayManager> gameplayManager;
     rw::Ref<ZEVO_SceneManager> zevoSceneManager;
     rw::Ref<ZEVO_Camera> zevoCamera;
+    rw::Ref<KAMO_MainMenuManager> mainmenuManager;
+    rw::Ref<KAMO_UI_MainMenuManager> mainmenuUIManager;
+    rw::Ref<KAMO_Camera_Orbit> orbitCamera;
 };
 
 template <>

@@ -79,7 +79,10 @@ TEST(WindowDrive, ScriptedDriveOnTheTestTrackShowsTheCar) {
     ASSERT_TRUE(render->hasWindow()) << "no GL window (this test runs under xvfb-run)";
 
     // The test track as the game loads it: scene manager, input hub, car, camera rigs.
-    ASSERT_TRUE(rw::SceneManager::LoadScene(0));
+    int trackIndex = -1;
+    for (int i = 0; i < rw::SceneManager::sceneCountInBuildSettings(); ++i)
+        if (rw::SceneManager::SceneNameAt(i) == "test_track") trackIndex = i;
+    ASSERT_TRUE(rw::SceneManager::LoadScene(trackIndex));
     ASSERT_EQ(rw::SceneManager::activeSceneName(), "test_track");
 
     ZEVO_SceneManager* sm = ZEVO_Singleton<ZEVO_SceneManager>::Instance();
