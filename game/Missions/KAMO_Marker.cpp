@@ -71,6 +71,11 @@ bool KAMO_Marker::CheckConnectedMission() const {
     return false;
 }
 
+// A marker placed without its teleport point set takes the conventional child.
+void KAMO_Marker::OnCreated() {
+    if (!teleportPoint) SetTeleportPoint();
+}
+
 void KAMO_Marker::OnFrame() {
     if (rw::SceneObject* label = UI.Get()) KAMO_FaceActiveCharacterCamera(*label);
 }

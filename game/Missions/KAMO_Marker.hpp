@@ -24,6 +24,7 @@ public:
     // Logs the missing connected mission; true when the marker has one.
     bool CheckConnectedMission() const;
 
+    void OnCreated() override;
     void OnFrame() override;
     void OnVolumeEnter(rw::Collider& other) override;
     void OnVolumeExit(rw::Collider& other) override;
