@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "control/shared/QHX_EnterExit.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/physics/Physics.hpp"
 #include "studio/Stations/GasStation.hpp"
 #include "studio/Stations/RepairStation.hpp"
 #include "tests/studio/StudioTest.hpp"
@@ -141,6 +143,21 @@ TEST_F(Stations, RepairIsRefusedWithoutMoneyAndAnUndamagedCarGetsNoPopup) {
     station->OnVolumeExit(*Car()->GetComponent<rw::Collider>());
     EXPECT_FALSE(Car()->Damage()->repairNow);
     EXPECT_TRUE(Car()->Damage()->repaired);
+    EXPECT_FALSE(Shown(RepairPopup()));
+}
+
+TEST_F(Stations, AWalkingPlayerIsToldToFetchAVehicle) {
+    rw::SceneObject* walker = rw::SceneObject::Create("Character");
+    walker->AddComponent<QHX_EnterExitPlayer>();
+    auto* body = walker->AddComponent<rw::CapsuleCollider>();
+    auto* gas = rw::SceneObject::Create("Gas")->AddComponent<GasStation>();
+    auto* repair = rw::SceneObject::Create("Repair")->AddComponent<RepairStation>();
+    gas->OnVolumeEnter(*body);
+    EXPECT_EQ(ToastText(), "Need a Vehicle");
+    KAMO_UI_Informer::Show("");
+    repair->OnVolumeEnter(*body);
+    EXPECT_EQ(ToastText(), "Need a Vehicle");
+    EXPECT_FALSE(Shown(GasPopup()));
     EXPECT_FALSE(Shown(RepairPopup()));
 }
 
