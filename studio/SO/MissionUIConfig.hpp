@@ -2,6 +2,7 @@
 // description and the icon shown when a marker of that type is entered.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Assets.hpp"
@@ -12,4 +13,11 @@ public:
     std::string title;        // popup title
     std::string desctripion;  // popup description (the field name is spelled so in stored assets)
     std::string icon;         // picture name in the UI sprite registry
+};
+
+// Fields that name a MissionUIConfig asset ("" or null for none).
+template <>
+struct rw::Codec<std::shared_ptr<MissionUIConfig>> {
+    static bool Read(const Json& j, std::shared_ptr<MissionUIConfig>& v, LoadContext& ctx);
+    static Json Write(const std::shared_ptr<MissionUIConfig>& v, SaveContext& ctx);
 };
