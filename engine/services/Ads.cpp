@@ -191,9 +191,6 @@ void LocalAdProvider::OpenPanel() {
         if (w.lock()) CloseAd();
     });
     panel_ = &root->object();
-    // A full-screen ad holds the game still until it closes.
-    pausedTimeScale_ = Time::timeScale();
-    Time::SetTimeScale(0.0f);
     Tick(0.0f);
 }
 
@@ -236,7 +233,6 @@ void LocalAdProvider::ClosePanel() {
     countdown_.Reset();
     closeButton_.Reset();
     shownUnit_.clear();
-    if (Time::timeScale() == 0.0f) Time::SetTimeScale(pausedTimeScale_);
 }
 
 namespace {

@@ -141,7 +141,6 @@ private:
     std::string shownUnit_;
     std::shared_ptr<Listener> showListener_;
     float shownSeconds_ = 0.0f;
-    float pausedTimeScale_ = 1.0f;
     int initializeRequests_ = 0;
     int showRequests_ = 0;
 };
