@@ -161,7 +161,8 @@ void DailyRewardCalendar::Show() {
         return;
     }
     using namespace panels;
-    RectTransform* root = ScreenCanvas("DailyRewardsCalendar", kSortingOrder, &transform());
+    // A root canvas of its own (closed with the calendar), so it fills the screen wherever the calendar sits.
+    RectTransform* root = ScreenCanvas("DailyRewardsCalendar", kSortingOrder);
     RectTransform* backdrop = Area(root, "Backdrop", {0, 0}, {1, 1});
     Fill(backdrop, {0, 0, 0, 0.7f});
     RectTransform* window = Area(backdrop, "Window", {0.08f, 0.15f}, {0.92f, 0.85f});
@@ -223,6 +224,7 @@ void DailyRewardCalendar::OnFrame() {
 }
 
 void DailyRewardCalendar::OnDisabled() { Hide(); }
+void DailyRewardCalendar::OnDestroyed() { Hide(); }
 
 RW_REGISTER(DailyRewardCalendar, t) {
     t.Field("rewards", &DailyRewardCalendar::rewards);

@@ -81,6 +81,7 @@ public:
 
     void OnFrame() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
 
 private:
     int DayCount() const { return rewards.empty() ? 1 : static_cast<int>(rewards.size()); }
