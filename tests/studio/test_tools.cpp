@@ -73,6 +73,11 @@ TEST_F(ServicesStudioTest, TheDisplayShowsTheAverageAsTwoDigits) {
     EXPECT_EQ(display->_fpsText->text, "25");
     Steps(40);
     EXPECT_EQ(display->_fpsText->text, "50");
+    for (auto [average, shown] : {std::pair{149, "99"}, std::pair{-3, "00"}, std::pair{INT_MAX, "99"}}) {
+        display->_fpsCounter->AverageFPS = average;
+        display->OnFrame();
+        EXPECT_EQ(display->_fpsText->text, shown) << average;
+    }
 }
 
 TEST_F(ServicesStudioTest, ClearingTheSaveKeepsPreferencesUnlessItsFlagIsSet) {
