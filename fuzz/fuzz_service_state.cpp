@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool on = rw::Analytics::IsAnalyticsCollectionEnabled();
     if (size > 0 && FilesIn(dir) == 0) rwfuzz::Violated("an analytics record was lost");
     rw::Analytics::SetAnalyticsCollectionEnabled(on);
-    if (rw::Analytics::IsAnalyticsCollectionEnabled() != on) rwfuzz::Violated("the analytics switch reads back changed");
+    if (rw::Analytics::IsAnalyticsCollectionEnabled() != on)
+        rwfuzz::Violated("the analytics switch reads back changed");
     return 0;
 }

@@ -26,9 +26,9 @@ std::string_view ToString(AdsLoadError e) {
     return i < n.size() ? n[i] : "UNKNOWN";
 }
 std::string_view ToString(AdsShowError e) {
-    static constexpr std::array<std::string_view, 8> n{"UNKNOWN",          "NOT_INITIALIZED", "NOT_READY",
-                                                       "VIDEO_PLAYER_ERROR", "INVALID_ARGUMENT", "NO_CONNECTION",
-                                                       "ALREADY_SHOWING",  "INTERNAL_ERROR"};
+    static constexpr std::array<std::string_view, 8> n{
+        "UNKNOWN",          "NOT_INITIALIZED", "NOT_READY",       "VIDEO_PLAYER_ERROR",
+        "INVALID_ARGUMENT", "NO_CONNECTION",   "ALREADY_SHOWING", "INTERNAL_ERROR"};
     const auto i = static_cast<size_t>(e);
     return i < n.size() ? n[i] : "UNKNOWN";
 }
@@ -217,8 +217,7 @@ void LocalAdProvider::ClickAd() {
 
 void LocalAdProvider::CloseAd() {
     if (!panel_) return;
-    const auto state =
-        shownSeconds_ >= adSeconds ? AdsShowCompletionState::COMPLETED : AdsShowCompletionState::SKIPPED;
+    const auto state = shownSeconds_ >= adSeconds ? AdsShowCompletionState::COMPLETED : AdsShowCompletionState::SKIPPED;
     auto l = std::move(showListener_);
     const std::string unit = shownUnit_;
     ClosePanel();

@@ -57,15 +57,13 @@ class IAdsLoadListener {
 public:
     virtual ~IAdsLoadListener() = default;
     virtual void OnAdLoaded(const std::string& adUnitId) = 0;
-    virtual void OnAdFailedToLoad(const std::string& adUnitId, AdsLoadError error,
-                                        const std::string& message) = 0;
+    virtual void OnAdFailedToLoad(const std::string& adUnitId, AdsLoadError error, const std::string& message) = 0;
 };
 
 class IAdsShowListener {
 public:
     virtual ~IAdsShowListener() = default;
-    virtual void OnAdShowFailure(const std::string& adUnitId, AdsShowError error,
-                                       const std::string& message) = 0;
+    virtual void OnAdShowFailure(const std::string& adUnitId, AdsShowError error, const std::string& message) = 0;
     virtual void OnAdShowStart(const std::string& adUnitId) = 0;
     virtual void OnAdShowClick(const std::string& adUnitId) = 0;
     virtual void OnAdShowComplete(const std::string& adUnitId, AdsShowCompletionState state) = 0;

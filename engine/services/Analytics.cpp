@@ -12,8 +12,9 @@ namespace rw {
 
 std::string_view ToString(DependencyStatus s) {
     static constexpr std::array<std::string_view, 8> n{
-        "Available",          "UnavailableDisabled",       "UnavailableInvalid",  "UnavailableMissing",
-        "UnavailablePermission", "UnavailableUpdaterequired", "UnavailableUpdating", "UnavailableOther"};
+        "Available",           "UnavailableDisabled",   "UnavailableInvalid",
+        "UnavailableMissing",  "UnavailablePermission", "UnavailableUpdaterequired",
+        "UnavailableUpdating", "UnavailableOther"};
     const auto i = static_cast<size_t>(s);
     return i < n.size() ? n[i] : "UnavailableOther";
 }

@@ -47,10 +47,12 @@ std::optional<DailyRewardState> DailyRewardState::Parse(std::string_view text, s
     const auto last = j->find("lastClaimUnix");
     if (day == j->end() || !day->is_number_integer()) return fail("\"nextDay\" is not a whole number");
     if (last == j->end() || !last->is_number_integer()) return fail("\"lastClaimUnix\" is not a whole number");
-    const auto d = day->is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(day->get<uint64_t>(), kMaxDays + 1))
-                                             : day->get<int64_t>();
+    const auto d = day->is_number_unsigned()
+                       ? static_cast<int64_t>(std::min<uint64_t>(day->get<uint64_t>(), kMaxDays + 1))
+                       : day->get<int64_t>();
     if (d < 1 || d > kMaxDays) return fail("\"nextDay\" is outside 1.." + std::to_string(kMaxDays));
-    if (last->is_number_unsigned() && last->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+    if (last->is_number_unsigned() &&
+        last->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
         return fail("\"lastClaimUnix\" is out of range");
     const int64_t t = last->get<int64_t>();
     if (t < 0) return fail("\"lastClaimUnix\" is negative");
@@ -81,7 +83,9 @@ DailyRewardState DailyRewardCalendar::LoadState() {
     return {};
 }
 
-bool DailyRewardCalendar::SaveState(const DailyRewardState& s) { return Files::WriteAtomic(StateFilePath(), s.ToText()); }
+bool DailyRewardCalendar::SaveState(const DailyRewardState& s) {
+    return Files::WriteAtomic(StateFilePath(), s.ToText());
+}
 
 int64_t DailyRewardCalendar::NowUnix() {
     if (Clock()) return Clock()();
@@ -92,7 +96,8 @@ void DailyRewardCalendar::SetClockForTests(std::function<int64_t()> clock) { Clo
 
 double DailyRewardCalendar::RemainingSeconds(const DailyRewardState& s, int64_t nowUnix, double intervalSeconds) {
     if (s.lastClaimUnix <= 0) return 0.0;
-    const double interval = std::isfinite(intervalSeconds) ? std::clamp(intervalSeconds, 0.0, 1e9) : kDefaultIntervalSeconds;
+    const double interval =
+        std::isfinite(intervalSeconds) ? std::clamp(intervalSeconds, 0.0, 1e9) : kDefaultIntervalSeconds;
     const double left = static_cast<double>(s.lastClaimUnix) + interval - static_cast<double>(nowUnix);
     return std::clamp(left, 0.0, interval);
 }
@@ -122,7 +127,7 @@ int DailyRewardCalendar::ValueOf(int day) const {
 }
 std::string DailyRewardCalendar::SpriteOf(int day) const {
     return day >= 1 && day <= static_cast<int>(rewardSprites.size()) ? rewardSprites[static_cast<size_t>(day - 1)]
-                                                                      : std::string();
+                                                                     : std::string();
 }
 
 bool DailyRewardCalendar::ClickDay(int day) {
@@ -210,8 +215,9 @@ void DailyRewardCalendar::Refresh() {
         const bool claimed = d < next;
         b->SetInteractable(claimable);
         if (auto* img = b->GetComponent<Image>())
-            img->color = claimable ? glm::vec4(0.2f, 0.6f, 0.3f, 1.0f)
-                                   : (claimed ? glm::vec4(0.18f, 0.2f, 0.25f, 1.0f) : glm::vec4(0.25f, 0.28f, 0.36f, 1.0f));
+            img->color = claimable
+                             ? glm::vec4(0.2f, 0.6f, 0.3f, 1.0f)
+                             : (claimed ? glm::vec4(0.18f, 0.2f, 0.25f, 1.0f) : glm::vec4(0.25f, 0.28f, 0.36f, 1.0f));
         if (Text* t = panels::CaptionOf(b))
             t->text = "Day " + std::to_string(d) + "\n$" + std::to_string(ValueOf(d)) +
                       (claimed ? "\nClaimed" : (claimable ? "\nClaim!" : ""));

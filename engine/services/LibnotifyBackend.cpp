@@ -36,8 +36,8 @@ public:
     const char* Name() const override { return "libnotify"; }
 
     bool Show(uint64_t id, const LocalNotification& ln) override {
-        NotifyNotification* n =
-            notify_notification_new(ln.title.c_str(), ln.text.c_str(), ln.smallIcon.empty() ? nullptr : ln.smallIcon.c_str());
+        NotifyNotification* n = notify_notification_new(ln.title.c_str(), ln.text.c_str(),
+                                                        ln.smallIcon.empty() ? nullptr : ln.smallIcon.c_str());
         if (!ln.largeIcon.empty()) notify_notification_set_hint_string(n, "image-path", ln.largeIcon.c_str());
         notify_notification_set_hint_string(n, "desktop-entry", "roadwend");
         auto* box = new Click{this, id};
@@ -66,8 +66,7 @@ public:
 
     std::vector<uint64_t> TakeActivated() override {
         // The service's signals arrive through the default main context.
-        for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {
-        }
+        for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {}
         std::vector<uint64_t> out;
         out.swap(activated_);
         return out;

@@ -39,12 +39,9 @@ std::optional<std::string> Links::Refusal(std::string_view url) {
     std::string lower(url.substr(0, 8));
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     size_t rest = 0;
-    if (lower.starts_with("https://"))
-        rest = 8;
-    else if (lower.starts_with("http://"))
-        rest = 7;
-    else
-        return "only http and https addresses are opened";
+    if (lower.starts_with("https://")) rest = 8;
+    else if (lower.starts_with("http://")) rest = 7;
+    else return "only http and https addresses are opened";
     const std::string_view host = url.substr(rest, url.find_first_of("/?#", rest) - rest);
     if (host.empty() || host.front() == '-' || host.front() == '.') return "the address names no host";
     return std::nullopt;
@@ -73,8 +70,7 @@ bool Links::Open(std::string_view url) {
     // The opener returns at once; reap it without holding the game up.
     std::thread([pid] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

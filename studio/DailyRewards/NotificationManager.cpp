@@ -32,8 +32,8 @@ void NotificationManager::OnAppFocused(bool focused) {
 }
 
 void NotificationManager::SendNotification() {
-    const std::time_t due =
-        static_cast<std::time_t>(std::time(nullptr) + static_cast<std::time_t>(rw::DailyRewardCalendar::TimeUntilNextRewardAnywhere()));
+    const std::time_t due = static_cast<std::time_t>(
+        std::time(nullptr) + static_cast<std::time_t>(rw::DailyRewardCalendar::TimeUntilNextRewardAnywhere()));
     std::tm local{};
     localtime_r(&due, &local);
     rw::Log::Info("Hours " + std::to_string(local.tm_hour) + " Minutes " + std::to_string(local.tm_min));

@@ -31,7 +31,8 @@ void FPS_Counter::AddFrame(float dt) {
 void FPS_Counter::OnFrame() { AddFrame(rw::Time::unscaledDeltaTime()); }
 
 FPS_Display::FPS_Display() {
-    for (int i = 0; i < 100; ++i) _from00To99[static_cast<size_t>(i)] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
+    for (int i = 0; i < 100; ++i)
+        _from00To99[static_cast<size_t>(i)] = {static_cast<char>('0' + i / 10), static_cast<char>('0' + i % 10)};
 }
 
 void FPS_Display::OnCreated() { _fpsCounter = GetComponent<FPS_Counter>(); }

@@ -33,8 +33,8 @@ class FPS_Display : public rw::Component {
 public:
     FPS_Display();
 
-    rw::Ref<rw::Text> _fpsText;         // authored
-    rw::Ref<FPS_Counter> _fpsCounter;   // the counter on the same object, taken on creation
+    rw::Ref<rw::Text> _fpsText;                // authored
+    rw::Ref<FPS_Counter> _fpsCounter;          // the counter on the same object, taken on creation
     std::array<std::string, 100> _from00To99;  // "00" .. "99", so no text is formatted per frame
 
     void OnCreated() override;

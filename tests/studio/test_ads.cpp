@@ -66,8 +66,7 @@ TEST_F(AdsStudioTest, OnlyTheInterstitialChoosesItsUnitByPlatform) {
     EXPECT_EQ(Ads().gameId(), "android-id");
     EXPECT_TRUE(Ads().testMode());
     rw::Application::SetPlatformForTests(rw::RuntimePlatform::LinuxPlayer);
-    EXPECT_EQ(rw::SceneObject::Create("Desktop")->AddComponent<QorvaInterstitial>()->_adUnitId,
-              "Interstitial_Android");
+    EXPECT_EQ(rw::SceneObject::Create("Desktop")->AddComponent<QorvaInterstitial>()->_adUnitId, "Interstitial_Android");
 }
 
 TEST_F(AdsStudioTest, TheInterstitialLoadsAfterTheFirstFrameAndAgainAfterEveryShow) {

@@ -33,13 +33,12 @@ TEST(FPSCounter, TheRingAveragesWholeFramesPerSecond) {
         int average;
     };
     const Case cases[] = {
-        {0.02f, 30, 25},       // the ring fills: half of 50
-        {0.02f, 60, 50},       // full
-        {0.02f, 200, 50},      // and stays
+        {0.02f, 30, 25},        // the ring fills: half of 50
+        {0.02f, 60, 50},        // full
+        {0.02f, 200, 50},       // and stays
         {1.0f / 150, 60, 149},  // 1 / (float 1/150) is just under 150; the display clamps it to 99
-        {0.0f, 60, 0},         // no time: a sample of 0
-        {-1.0f, 60, 0},
-        {1e-12f, 60, INT_MAX},  // huge samples sum without overflow
+        {0.0f, 60, 0},          // no time: a sample of 0
+        {-1.0f, 60, 0},        {1e-12f, 60, INT_MAX},  // huge samples sum without overflow
     };
     for (const Case& c : cases) {
         FPS_Counter counter;
@@ -213,7 +212,8 @@ TEST_F(ServicesStudioTest, AReEnabledComputerCarIsAnnouncedAndTheDriverHelperMak
     EXPECT_EQ(car->object().GetComponent<QHX_EnterExitVehicle>(), nullptr) << "no longer enterable";
 
     // A car without an AI driver is not announced by the checker.
-    ZEVO_CarController* plain = ZEVO::SpawnZEV("Roadwend_Hatchback", {10, 1, 0}, glm::quat(1, 0, 0, 0), false, true, true);
+    ZEVO_CarController* plain =
+        ZEVO::SpawnZEV("Roadwend_Hatchback", {10, 1, 0}, glm::quat(1, 0, 0, 0), false, true, true);
     ASSERT_NE(plain, nullptr);
     Steps(1);
     announced = 0;
@@ -229,8 +229,8 @@ TEST_F(ServicesStudioTest, AReEnabledComputerCarIsAnnouncedAndTheDriverHelperMak
 TEST_F(ServicesStudioTest, TheAiVehicleListIsLoadedByNameWhenPresent) {
     KAMO_AiVehicles::ResetInstance();
     EXPECT_EQ(KAMO_AiVehicles::Instance(), nullptr) << "none shipped";
-    rw::Assets::AddFromJson("KAMO_AiVehicles",
-                            R"({"type": "KAMO_AiVehicles", "AiVehicles": [{"vehicle": "Roadwend_Van", "speed": 180}]})");
+    rw::Assets::AddFromJson(
+        "KAMO_AiVehicles", R"({"type": "KAMO_AiVehicles", "AiVehicles": [{"vehicle": "Roadwend_Van", "speed": 180}]})");
     auto list = KAMO_AiVehicles::Instance();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->AiVehicles.size(), 1u);

@@ -32,9 +32,9 @@ protected:
     void SetUp() override {
         rw::Log::SetQuiet(true);
         rw::Log::ResetOnce();
-        dir = std::filesystem::temp_directory_path() /
-              ("roadwend_services_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("roadwend_services_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         rw::DataDir::Set(dir);
         rw::Prefs::ResetForTests();

@@ -78,8 +78,8 @@ TEST_F(AdsTest, FailuresAreReportedToTheListener) {
     rw::Advertisement::Show("Rewarded_Android", &rec);  // never loaded
     rw::Advertisement::Load("", &rec);
     Frames(1);
-    EXPECT_EQ(rec.calls, (std::vector<std::string>{"show failed Rewarded_Android NOT_READY",
-                                                   "load failed  INVALID_ARGUMENT"}));
+    EXPECT_EQ(rec.calls,
+              (std::vector<std::string>{"show failed Rewarded_Android NOT_READY", "load failed  INVALID_ARGUMENT"}));
     EXPECT_EQ(ads().panel(), nullptr);
 }
 
@@ -124,9 +124,9 @@ TEST_F(AdsTest, ThePanelCountsDownInRealTimeAndRefusesASecondShow) {
     EXPECT_GE(ads().shownSeconds(), 5.0f);
     ads().CloseAd();
     Frames(1);
-    EXPECT_EQ(rec.calls, (std::vector<std::string>{"start Interstitial_Android",
-                                                   "show failed Rewarded_Android ALREADY_SHOWING",
-                                                   "complete Interstitial_Android COMPLETED"}));
+    EXPECT_EQ(rec.calls,
+              (std::vector<std::string>{"start Interstitial_Android", "show failed Rewarded_Android ALREADY_SHOWING",
+                                        "complete Interstitial_Android COMPLETED"}));
 }
 
 TEST_F(AdsTest, AListenerDestroyedBeforeItsCallbackIsNotCalled) {

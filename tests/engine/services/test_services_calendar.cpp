@@ -65,8 +65,8 @@ TEST_F(CalendarTest, AClockSetBackNeverWaitsMoreThanOneDay) {
 
 TEST_F(CalendarTest, AnUnusableStateFileIsSetAsideAndTheRewardsStartOver) {
     for (const char* text : {"{\"nextDay\": 0, \"lastClaimUnix\": 5}", "{\"nextDay\": 2, \"lastClaimUnix\": -1}",
-                             "{\"nextDay\": 2.5, \"lastClaimUnix\": 5}", "{\"nextDay\": 99999999999999999999}",
-                             "[]", "{", "{\"nextDay\": 2}"}) {
+                             "{\"nextDay\": 2.5, \"lastClaimUnix\": 5}", "{\"nextDay\": 99999999999999999999}", "[]",
+                             "{", "{\"nextDay\": 2}"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(rw::DailyRewardState::Parse(text));
         rw::Files::WriteAtomic(rw::DailyRewardCalendar::StateFilePath(), text);

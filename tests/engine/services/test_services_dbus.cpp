@@ -203,7 +203,8 @@ TEST(LibnotifyBackend, ShowsClosesAndHearsTheClickThroughTheSessionBus) {
     EXPECT_EQ(clicked, std::vector<uint64_t>{7});
 
     backend->Close(7);
-    for (int i = 0; i < 200 && service.closed().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && service.closed().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(service.closed(), std::vector<uint32_t>{1});
     backend.reset();
     unsetenv("DBUS_SESSION_BUS_ADDRESS");

@@ -30,7 +30,7 @@ TEST_F(ServicesTest, OnlyPlainHttpAndHttpsAddressesAreOpened) {
         {"--help", false},
         {"https://", false},
         {"https:///path", false},
-        {"https://a.example.org/ x", false},                // a space
+        {"https://a.example.org/ x", false},                   // a space
         {"https://a.example.org/$(touch${IFS}pwned)", false},  // shell syntax
         {"https://a.example.org/'quoted'", false},
         {"https://a.example.org/\nsecond", false},
