@@ -19,7 +19,9 @@ std::string DailyRewardsManager::FormatRemaining(double seconds) {
 }
 
 void DailyRewardsManager::OnStarted() {
-    if (rw::DailyRewardCalendar* calendar = rw::DailyRewardCalendar::Instance())
+    rw::DailyRewardCalendar* calendar = rw::DailyRewardCalendar::Instance();
+    calendar_ = calendar;
+    if (calendar)
         listener_ = calendar->AddClickListener(
             [self = rw::Ref<DailyRewardsManager>(this)](int day, int value, const std::string& sprite) {
                 if (DailyRewardsManager* m = self.Get()) m->CalendarButtonClicked(day, value, sprite);
@@ -27,7 +29,10 @@ void DailyRewardsManager::OnStarted() {
 }
 
 void DailyRewardsManager::OnFrame() {
-    if (remainingText) remainingText->text = FormatRemaining(rw::DailyRewardCalendar::TimeUntilNextRewardAnywhere());
+    if (!remainingText) return;
+    const rw::DailyRewardCalendar* calendar = calendar_.Get();
+    remainingText->text = FormatRemaining(calendar ? calendar->TimeUntilNextReward()
+                                                   : rw::DailyRewardCalendar::TimeUntilNextRewardAnywhere());
 }
 
 void DailyRewardsManager::ShowCalendar() {
@@ -40,8 +45,7 @@ void DailyRewardsManager::CalendarButtonClicked(int, int rewardValue, const std:
 
 void DailyRewardsManager::OnDestroyed() {
     if (listener_ != 0)
-        if (rw::DailyRewardCalendar* calendar = rw::DailyRewardCalendar::Instance())
-            calendar->RemoveClickListener(listener_);
+        if (rw::DailyRewardCalendar* calendar = calendar_.Get()) calendar->RemoveClickListener(listener_);
     listener_ = 0;
 }
 

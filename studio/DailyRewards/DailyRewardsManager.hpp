@@ -9,7 +9,8 @@
 
 namespace rw {
 class Text;
-}
+class DailyRewardCalendar;
+}  // namespace rw
 
 class DailyRewardsManager : public rw::Component {
     RW_TYPE(DailyRewardsManager, rw::Component)
@@ -29,5 +30,6 @@ public:
     void OnDestroyed() override;
 
 private:
+    rw::Ref<rw::DailyRewardCalendar> calendar_;  // the scene's calendar, found at start
     rw::SubscriptionId listener_ = 0;
 };
