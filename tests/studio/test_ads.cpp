@@ -26,14 +26,15 @@ TEST_F(AdsStudioTest, OneManagerSurvivesSceneLoadsAndADuplicateStillAsksForTheIn
     rw::LogCapture log;
     rw::SceneObject* first = Build("Studio_AdManager");
     ASSERT_NE(first, nullptr);
+    const rw::Ref<rw::SceneObject> firstRef = first;
     Steps(3);
     EXPECT_TRUE(log.Contains("Qorva Ads initialization complete.", rw::LogLevel::Info));
     EXPECT_EQ(AdManager::Instance(), first->GetComponent<AdManager>());
     ASSERT_TRUE(rw::SceneManager::LoadScene(SceneIndex("placeholder")));
-    rw::SceneObject* second = Build("Studio_AdManager");  // the next scene's own manager
+    rw::Ref<rw::SceneObject> second = Build("Studio_AdManager");  // the next scene's own manager
     Steps(3);
-    EXPECT_FALSE(first->IsDestroyed()) << "the first manager survives the scene load";
-    EXPECT_TRUE(second->IsDestroyed()) << "the later one destroys its own object";
+    ASSERT_TRUE(firstRef) << "the first manager survives the scene load";
+    EXPECT_EQ(second.Get(), nullptr) << "the later one destroys its own object";
     EXPECT_EQ(AdManager::Instance(), first->GetComponent<AdManager>());
     EXPECT_EQ(Ads().initializeRequests(), 2);
     EXPECT_EQ(log.Count("Qorva Ads initialization complete."), 2);

@@ -177,11 +177,12 @@ TEST_F(ServicesStudioTest, TheCleanUpToolsRemoveHiddenMeshesAndObjectsWithoutCol
     EXPECT_EQ(a1->GetComponent<rw::MeshRenderer>(), nullptr);
     EXPECT_EQ(a1->GetComponent<rw::MeshFilter>(), nullptr);
     EXPECT_NE(b->GetComponent<rw::MeshRenderer>(), nullptr) << "an enabled renderer stays";
+    const rw::Ref<rw::SceneObject> kept = a, gone1 = a1, gone2 = b;
     tool->RemoveNonColliderObjects();
     Steps(1);
-    EXPECT_FALSE(a->IsDestroyed());
-    EXPECT_TRUE(a1->IsDestroyed());
-    EXPECT_TRUE(b->IsDestroyed());
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(gone1);
+    EXPECT_FALSE(gone2);
     tool->RemoveComponent(a->GetComponent<rw::BoxCollider>());
     tool->RemoveComponent(nullptr);
     Steps(1);
