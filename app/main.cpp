@@ -18,6 +18,7 @@
 #include "engine/nav/Navigation.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/services/Notifications.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/FixCultureRuntime.hpp"
 
@@ -166,6 +167,7 @@ int main(int argc, char** argv) {
         engine.AddSubsystem(std::make_unique<rw::NavigationSystem>());
         engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
         engine.AddSubsystem(std::make_unique<rw::UISystem>());
+        engine.AddSubsystem(std::make_unique<rw::NotificationSystem>());
         roadwend::ConnectPlatformEvents();
         FixCultureRuntime::FixCulture();
         if (!rw::SceneManager::LoadScene(opts.scene)) {
