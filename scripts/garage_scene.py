@@ -592,7 +592,8 @@ def main():
         "type": "Scene",
         "$comment": "The garage main menu (build index 0), written by scripts/garage_scene.py: edit that script and "
                     "run it again rather than this file.",
-        "objects": world() + [canvas()],
+        # The studio's ad manager (it lives on across scenes) and the daily-rewards calendar.
+        "objects": world() + [canvas(), {"template": "Studio_AdManager"}, {"template": "Studio_DailyRewards"}],
     }
     with open(OUT, "w") as f:
         json.dump(scene, f, indent=1)

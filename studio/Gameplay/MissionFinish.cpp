@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "game/Missions/KAMO_Marker.hpp"
 #include "game/Missions/KAMO_MarkerManager.hpp"
+#include "studio/ADS/AdManager.hpp"
 #include "studio/Gameplay/MarkerSetup.hpp"
 #include "vehicle/Manager/ZEVO.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
@@ -79,5 +80,5 @@ rw::Routine MissionFinish::Sequence() {
     if (ZEVO_CarController* car = PlayerVehicle()) car->canControl = true;
     SetCameraMode(ZEVO_Camera::CameraMode::TPS);
     EnableCanvases(true);
-    // MERGE: if (AdManager* ads = AdManager::Instance()) ads->_qorvaInterstitial->ShowAd();
+    if (AdManager* ads = AdManager::Instance()) ads->ShowInterstitial();
 }
