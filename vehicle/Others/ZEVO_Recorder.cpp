@@ -85,8 +85,12 @@ void ZEVO_Recorder::Play() {
     StartRoutine(Replay(generation));
     if (!recorded->transforms.empty())
         if (ZEVO_CarController* car = CarController()) {
+            // A car already standing at the first pose is left untouched: writing
+            // the same pose again would teleport the body and round its state.
             const VehicleTransform& first = recorded->transforms.front();
-            car->transform().SetPositionAndRotation(first.position, first.rotation);
+            rw::Transform& t = car->transform();
+            if (t.position() != first.position || t.rotation() != first.rotation)
+                t.SetPositionAndRotation(first.position, first.rotation);
         }
     StartRoutine(Revel(generation));
 }
