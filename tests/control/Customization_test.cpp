@@ -7,6 +7,8 @@
 #include "control/Camera/ZEVO_ShowroomCamera.hpp"
 #include "control/Demo/ZEVO_CustomizationDemo.hpp"
 #include "control/UI/ZEVO_UI_Customization.hpp"
+#include "engine/core/Assets.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Persistence.hpp"
 #include "engine/physics/Physics.hpp"
@@ -296,6 +298,63 @@ TEST_F(Showroom, CarsWithoutCustomizerAndDestroyedCars) {
     Frames(2);
     EXPECT_TRUE(volume->activeSelf());
     EXPECT_EQ(trigger->vehicle.Get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+int SceneIndex(const std::string& name) {
+    for (int i = 0; i < rw::SceneManager::sceneCountInBuildSettings(); ++i)
+        if (rw::SceneManager::SceneNameAt(i) == name) return i;
+    return -1;
+}
+
+using TowingGround = control_test::ControlTest;
+
+TEST_F(TowingGround, TheShowroomCanvasDrivesTheTrucksManagers) {
+    const int index = SceneIndex("towing_test");
+    ASSERT_GE(index, 0);
+    ASSERT_TRUE(rw::SceneManager::LoadScene(index));
+    Frames(2);
+    ZEVO_CustomizationDemo* demo = ZEVO_CustomizationDemo::Instance();
+    ASSERT_NE(demo, nullptr);
+    ASSERT_TRUE(demo->ZEVCamera && demo->showroomCamera && demo->modificationCanvas && demo->location);
+    ZEVO_CarController* truck = nullptr;
+    for (ZEVO_CarController* c : rw::FindObjectsOfType<ZEVO_CarController>())
+        if (c->object().name().rfind("Roadwend_Truck", 0) == 0 || c->object().name() == "Player Car") truck = c;
+    ASSERT_NE(truck, nullptr);
+    ASSERT_NE(truck->Customizer(), nullptr);
+
+    // Drive onto the pad (a teleport stands in for the drive): the showroom opens.
+    rw::SceneObject* pad = rw::TheWorld().FindByName("Customization Trigger");
+    ASSERT_NE(pad, nullptr);
+    ZEVO::Transport(truck, pad->transform().position() + glm::vec3(0, 0.05f, 0), glm::quat(1, 0, 0, 0));
+    Frames(3);
+    ASSERT_EQ(demo->vehicle.Get(), truck);
+    rw::SceneObject* canvas = demo->modificationCanvas.Get();
+    EXPECT_TRUE(canvas->activeInHierarchy());
+    EXPECT_FALSE(truck->canControl);
+
+    // The tab buttons open their panels; a colour button paints the truck.
+    auto* ui = canvas->GetComponent<ZEVO_UI_Customizer>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->wheelsButton && ui->paintsButton && ui->sirens);
+    ui->wheelsButton->Press();
+    EXPECT_TRUE(ui->wheels->activeSelf());
+    EXPECT_FALSE(ui->paints->activeSelf());
+    ui->paintsButton->Press();
+    rw::Transform* red = canvas->transform().Find("Panels/Paints/Red");
+    ASSERT_NE(red, nullptr);
+    red->object().GetComponent<rw::Button>()->Press();
+    EXPECT_EQ(truck->Customizer()->GetLoadout()->paint, glm::vec4(1, 0, 0, 1));
+
+    // "Drive away" closes the showroom and gives the truck back.
+    rw::Transform* close = canvas->transform().Find("Close Button");
+    ASSERT_NE(close, nullptr);
+    close->object().GetComponent<rw::Button>()->Press();
+    EXPECT_FALSE(canvas->activeSelf());
+    EXPECT_TRUE(truck->canControl);
 }
 
 }  // namespace
