@@ -93,22 +93,22 @@ void ZEVO_UI_Customizer::OpenCustomizationPanel(rw::SceneObject* activeMenu) {
 }
 
 void ZEVO_UI_Customizer::CloseCustomizationPanels() {
-    for (rw::Ref<rw::SceneObject>* panel : {&paints, &wheels, &customization, &upgrades, &spoilers, &sirens, &decals,
-                                            &neons})
+    for (rw::Ref<rw::SceneObject>* panel :
+         {&paints, &wheels, &customization, &upgrades, &spoilers, &sirens, &decals, &neons})
         if (rw::SceneObject* o = panel->Get()) o->SetActive(false);
 }
 
 void ZEVO_UI_Customizer::OnFrame() {
-    rw::Ref<rw::Button>* buttons[] = {&paintsButton,   &wheelsButton,   &customizationButton, &upgradesButton,
-                                      &spoilersButton, &sirensButton,   &decalsButton,        &neonsButton};
+    rw::Ref<rw::Button>* buttons[] = {&paintsButton,   &wheelsButton, &customizationButton, &upgradesButton,
+                                      &spoilersButton, &sirensButton, &decalsButton,        &neonsButton};
     for (auto* b : buttons)
         if (rw::Button* button = b->Get()) button->interactable = false;
     ZEVO_Customizer* c = PlayerCustomizer(*this);
     if (!c) return;
-    const bool has[] = {c->PaintManager() != nullptr,   c->WheelManager() != nullptr,
+    const bool has[] = {c->PaintManager() != nullptr,         c->WheelManager() != nullptr,
                         c->CustomizationManager() != nullptr, c->UpgradeManager() != nullptr,
-                        c->SpoilerManager() != nullptr, c->SirenManager() != nullptr,
-                        c->DecalManager() != nullptr,   c->NeonManager() != nullptr};
+                        c->SpoilerManager() != nullptr,       c->SirenManager() != nullptr,
+                        c->DecalManager() != nullptr,         c->NeonManager() != nullptr};
     for (size_t i = 0; i < std::size(buttons); ++i)
         if (rw::Button* button = buttons[i]->Get()) button->interactable = has[i];
 }

@@ -26,8 +26,8 @@ class ZEVO_UI_Customizer : public ZEVO_UIComponent {
     RW_TYPE(ZEVO_UI_Customizer, ZEVO_UIComponent)
 public:
     rw::Ref<rw::SceneObject> paints, wheels, customization, upgrades, spoilers, sirens, decals, neons;
-    rw::Ref<rw::Button> paintsButton, wheelsButton, customizationButton, upgradesButton, spoilersButton,
-        sirensButton, decalsButton, neonsButton;
+    rw::Ref<rw::Button> paintsButton, wheelsButton, customizationButton, upgradesButton, spoilersButton, sirensButton,
+        decalsButton, neonsButton;
 
     // Closes every sub-panel, then opens the given one (when given).
     void OpenCustomizationPanel(rw::SceneObject* activeMenu);
@@ -155,8 +155,14 @@ struct rw::EnumNames<ZEVO_ColorPickerBySliders::ColorType> {
 template <>
 struct rw::EnumNames<ZEVO_UI_CustomizationSlider::CustomizationClass> {
     static constexpr bool defined = true;
-    static constexpr std::array<std::string_view, 10> names{
-        "Cambers_Front",           "Cambers_Rear",           "SuspensionSprings_Front", "SuspensionSprings_Rear",
-        "SuspensionDistances_Front", "SuspensionDistances_Rear", "SuspensionDampers_Front", "SuspensionDampers_Rear",
-        "SuspensionTargets_Front", "SuspensionTargets_Rear"};
+    static constexpr std::array<std::string_view, 10> names{"Cambers_Front",
+                                                            "Cambers_Rear",
+                                                            "SuspensionSprings_Front",
+                                                            "SuspensionSprings_Rear",
+                                                            "SuspensionDistances_Front",
+                                                            "SuspensionDistances_Rear",
+                                                            "SuspensionDampers_Front",
+                                                            "SuspensionDampers_Rear",
+                                                            "SuspensionTargets_Front",
+                                                            "SuspensionTargets_Rear"};
 };

@@ -34,7 +34,7 @@ TEST_F(Panels, TheSwitcherOpensOnePanelAndEnablesButtonsByManager) {
     auto* ui = root->AddComponent<ZEVO_UI_Customizer>();
     rw::Ref<rw::SceneObject>* panels[] = {&ui->paints,   &ui->wheels, &ui->customization, &ui->upgrades,
                                           &ui->spoilers, &ui->sirens, &ui->decals,        &ui->neons};
-    rw::Ref<rw::Button>* buttons[] = {&ui->paintsButton,   &ui->wheelsButton, &ui->customizationButton,
+    rw::Ref<rw::Button>* buttons[] = {&ui->paintsButton,   &ui->wheelsButton,   &ui->customizationButton,
                                       &ui->upgradesButton, &ui->spoilersButton, &ui->sirensButton,
                                       &ui->decalsButton,   &ui->neonsButton};
     for (int i = 0; i < 8; ++i) {

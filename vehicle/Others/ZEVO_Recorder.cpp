@@ -137,7 +137,8 @@ void ZEVO_Recorder::OnPhysicsStep() {
                                 car->indicatorsRightLights, car->indicatorsAllLights);
             Transforms.push_back({car->transform().position(), car->transform().rotation()});
             rw::Rigidbody* body = car->Rigid();
-            Rigidbodies.push_back(body ? VehicleVelocity{body->velocity(), body->angularVelocity()} : VehicleVelocity{});
+            Rigidbodies.push_back(body ? VehicleVelocity{body->velocity(), body->angularVelocity()}
+                                       : VehicleVelocity{});
             break;
         }
         case RecorderMode::Play: OverrideVehicle(true); break;

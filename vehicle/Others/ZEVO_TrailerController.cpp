@@ -37,9 +37,7 @@ RW_REGISTER(ZEVO_TrailerController, t) {
     t.Method("DetachTrailer", &ZEVO_TrailerController::DetachTrailer);
 }
 
-RW_REGISTER(ZEVO_TrailerAttacher, t) {
-    t.Field("trigger", &ZEVO_TrailerAttacher::trigger);
-}
+RW_REGISTER(ZEVO_TrailerAttacher, t) { t.Field("trigger", &ZEVO_TrailerAttacher::trigger); }
 
 // --- joint restrictions ---
 

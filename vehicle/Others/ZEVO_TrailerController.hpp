@@ -56,12 +56,12 @@ public:
 
     rw::Ref<ZEVO_CarController> carController;  // the tow vehicle while coupled
     std::vector<TrailerWheel> trailerWheels;
-    rw::Ref<rw::SceneObject> COM;   // centre-of-mass marker
-    rw::Ref<rw::SceneObject> legs;  // support legs, shown while uncoupled
-    bool isSleeping = false;        // body practically at rest
-    float timer = 0.0f;             // s, re-coupling cooldown 0..1
-    rw::Ref<ZEVO_TrailerAttacher> attacher;  // the trailer's own attacher
-    bool attached = false;                   // the joint has a connected body
+    rw::Ref<rw::SceneObject> COM;                   // centre-of-mass marker
+    rw::Ref<rw::SceneObject> legs;                  // support legs, shown while uncoupled
+    bool isSleeping = false;                        // body practically at rest
+    float timer = 0.0f;                             // s, re-coupling cooldown 0..1
+    rw::Ref<ZEVO_TrailerAttacher> attacher;         // the trailer's own attacher
+    bool attached = false;                          // the joint has a connected body
     bool manualSetCameraDistanceAndHeight = false;  // the camera uses the two values below
     float TPSDistance = 20.0f;                      // m, camera distance while towed
     float TPSHeight = 6.0f;                         // m, camera height while towed
@@ -110,7 +110,7 @@ public:
     ZEVO_TrailerAttacher();
     ~ZEVO_TrailerAttacher() override;
 
-    rw::Ref<rw::BoxCollider> trigger;                // the coupling volume
+    rw::Ref<rw::BoxCollider> trigger;                 // the coupling volume
     rw::Ref<ZEVO_TrailerController> attachedTrailer;  // the trailer this vehicle tows
 
     // The trailer above this attacher (inactive parents included), cached.

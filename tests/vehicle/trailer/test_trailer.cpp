@@ -25,8 +25,8 @@ protected:
     }
     // A truck whose fifth wheel sits at the given point (facing +Z).
     ZEVO_CarController* SpawnTruck(const glm::vec3& fifthWheel, bool player = true) {
-        return ZEVO::SpawnZEV("Roadwend_Truck", fifthWheel + glm::vec3(0, 0, 1.4f), glm::quat(1, 0, 0, 0), player,
-                              true, true);
+        return ZEVO::SpawnZEV("Roadwend_Truck", fifthWheel + glm::vec3(0, 0, 1.4f), glm::quat(1, 0, 0, 0), player, true,
+                              true);
     }
     static ZEVO_InputsRef Drive(ZEVO_CarController* car) {
         auto rec = ZEVO_NewInputs();
@@ -200,6 +200,38 @@ TEST_F(Trailer, PassiveSteeringFollowsSlipUpToItsLimit) {
     trailer->OnFrame();
     EXPECT_EQ(wheel.wheelCollider->steerAngle, 0.0f);
     EXPECT_FALSE(wheel.restRemembered);
+}
+
+}  // namespace
+}  // namespace vehicletest
+
+namespace vehicletest {
+namespace {
+
+TEST_F(Trailer, TheTruckStopParksAnIdleTruckWithItsTrailerStandingBehind) {
+    Floor();
+    auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("Roadwend_TruckStop");
+    ASSERT_TRUE(tmpl);
+    rw::SceneObject* stop = rw::Instantiate(*tmpl, {20, 0, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(stop, nullptr);
+    Steps(100);
+    auto* truck = stop->GetComponentInChildren<ZEVO_CarController>();
+    auto* trailer = stop->GetComponentInChildren<ZEVO_TrailerController>();
+    ASSERT_NE(truck, nullptr);
+    ASSERT_NE(trailer, nullptr);
+    EXPECT_FALSE(truck->canControl);
+    EXPECT_FALSE(truck->engineRunning);
+    EXPECT_FALSE(trailer->attached);
+    EXPECT_TRUE(trailer->isSleeping);
+    EXPECT_LT(glm::distance(truck->transform().position(), glm::vec3(20, 0, 0)), 0.3f);
+    // Backing up the three metres couples.
+    ZEVO::SetControl(truck, true);
+    ZEVO::SetEngine(truck, true);
+    truck->transform().SetPosition(truck->transform().position() - glm::vec3(0, 0, 3.0f));
+    rw::Physics::SyncTransforms();
+    Steps(3);
+    EXPECT_TRUE(trailer->attached);
+    EXPECT_EQ(truck->ConnectedTrailer(), trailer);
 }
 
 }  // namespace
