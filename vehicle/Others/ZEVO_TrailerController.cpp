@@ -34,6 +34,7 @@ RW_REGISTER(ZEVO_TrailerController, t) {
     t.Field("TPSDistance", &ZEVO_TrailerController::TPSDistance);
     t.Field("TPSHeight", &ZEVO_TrailerController::TPSHeight);
     t.Field("maxAngle", &ZEVO_TrailerController::maxAngle);
+    t.Field("trailerConnectionPoint", &ZEVO_TrailerController::trailerConnectionPoint);
     t.Method("DetachTrailer", &ZEVO_TrailerController::DetachTrailer);
 }
 
@@ -83,6 +84,10 @@ rw::ConfigurableJoint* ZEVO_TrailerController::Joint() {
 
 glm::vec3 ZEVO_TrailerController::CenterPosition() {
     if (!centerPosition_.Get()) {
+        if (rw::Transform* existing = transform().Find("_CenterPosition")) {
+            centerPosition_ = &existing->object();
+            return existing->position();
+        }
         rw::SceneObject* c = rw::SceneObject::Create("_CenterPosition", &transform());
         c->transform().SetPositionAndRotation(ZEVO_GetBounds::GetBoundsCenter(transform()), transform().rotation());
         centerPosition_ = c;
@@ -91,13 +96,16 @@ glm::vec3 ZEVO_TrailerController::CenterPosition() {
 }
 
 rw::Transform* ZEVO_TrailerController::TrailerConnectionPoint() {
-    if (!trailerConnectionPoint_.Get()) {
+    if (!trailerConnectionPoint.Get())
+        if (rw::Transform* existing = transform().Find("ZEVO_TrailerConnectionPoint"))
+            trailerConnectionPoint = &existing->object();
+    if (!trailerConnectionPoint.Get()) {
         rw::SceneObject* c = rw::SceneObject::Create("ZEVO_TrailerConnectionPoint", &transform());
         c->transform().SetLocalPosition(glm::vec3(0.0f));
         c->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
-        trailerConnectionPoint_ = c;
+        trailerConnectionPoint = c;
     }
-    rw::Transform* point = &trailerConnectionPoint_->transform();
+    rw::Transform* point = &trailerConnectionPoint->transform();
     const glm::vec3 local = point->localPosition();
     if (glm::dot(local, local) < 1e-10f)
         if (ZEVO_TrailerAttacher* own = attacher.Get()) point->SetPosition(own->transform().position());
@@ -105,7 +113,7 @@ rw::Transform* ZEVO_TrailerController::TrailerConnectionPoint() {
 }
 
 void ZEVO_TrailerController::TrailerConnectionPoint(rw::Transform* value) {
-    trailerConnectionPoint_ = value ? &value->object() : nullptr;
+    trailerConnectionPoint = value ? &value->object() : nullptr;
 }
 
 namespace {

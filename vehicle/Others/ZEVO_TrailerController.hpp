@@ -67,6 +67,7 @@ public:
     float TPSHeight = 6.0f;                         // m, camera height while towed
     float maxAngle = 90.0f;                         // degrees, jack-knife limit
     JointRestrictions jointRestrictions;
+    rw::Ref<rw::SceneObject> trailerConnectionPoint;  // coupling point (cache behind TrailerConnectionPoint)
     std::vector<rw::Ref<ZEVO_Light>> allLights;
 
     // The rigid body and the joint on the trailer's own object (cached).
@@ -98,7 +99,6 @@ private:
     rw::Ref<rw::Rigidbody> rigid_;
     rw::Ref<rw::ConfigurableJoint> joint_;
     rw::Ref<rw::SceneObject> centerPosition_;
-    rw::Ref<rw::SceneObject> trailerConnectionPoint_;
 };
 
 // The coupling trigger, placed both on a vehicle (as an add-on of its registry)

@@ -167,6 +167,26 @@ TEST_F(Trailer, RefusedCouplingsAndAnotherCarsTrailerAreLeftAlone) {
     EXPECT_EQ(AttacherOf(third)->attachedTrailer.Get(), nullptr);
 }
 
+TEST_F(Trailer, TransportCarriesTheTowedTrailerAlong) {
+    Floor();
+    ZEVO_TrailerController* trailer = nullptr;
+    ZEVO_CarController* truck = nullptr;
+    Couple(trailer, truck);
+    // Facing north (+Z) now; sent 50 m east facing east, the trailer stays behind it, facing east.
+    const glm::quat east = rw::Mathf::Euler(0, 90, 0);
+    ZEVO::Transport(truck, {50, 0.05f, 0}, east);
+    Steps(2);
+    EXPECT_TRUE(trailer->attached);
+    const glm::vec3 local = truck->transform().InverseTransformPoint(trailer->transform().position());
+    EXPECT_NEAR(local.x, 0.0f, 0.2f);
+    EXPECT_LT(local.z, -4.0f);
+    EXPECT_GT(trailer->transform().forward().x, 0.98f);
+    // The coupling point is the authored one, not a second one made on first use.
+    int points = 0;
+    for (const auto& c : trailer->object().children()) points += c->name() == "ZEVO_TrailerConnectionPoint";
+    EXPECT_EQ(points, 1);
+}
+
 TEST_F(Trailer, JackKnifeLimitPushesBackAndDampsTheSpin) {
     Floor();
     ZEVO_TrailerController* trailer = nullptr;
