@@ -14,6 +14,7 @@
 #include "engine/render/Components.hpp"
 #include "vehicle/Base/ZEVO_GetBounds.hpp"
 #include "vehicle/Event/ZEVO_Events.hpp"
+#include "vehicle/Others/ZEVO_TrailerController.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Others/ZEVO_HoodCamera.hpp"
 #include "vehicle/Others/ZEVO_WheelCamera.hpp"
@@ -262,10 +263,12 @@ void ZEVO_Camera::ResetCamera() {
         case CameraMode::TRUCKTRAILER:
             transform().SetParent(nullptr, true);
             if (car) {
-                if (rw::Transform* trailer = ConnectedTrailerTransform()) {
-                    // The trailer's own camera distance arrives with the towing add-on;
-                    // until then the rig fits itself to both bodies.
-                    AutoFocus(&car->transform(), trailer, 3.0f);
+                ZEVO_TrailerController* towed = car->ConnectedTrailer();
+                if (towed && towed->manualSetCameraDistanceAndHeight) {
+                    TPSDistance = towed->TPSDistance;
+                    TPSHeight = towed->TPSHeight;
+                } else if (towed) {
+                    AutoFocus(&car->transform(), &towed->transform(), 3.0f);
                 } else if (TPSAutoFocus) {
                     AutoFocus(&car->transform(), 2.0f);
                 }
@@ -559,8 +562,8 @@ rw::Transform* ZEVO_Camera::ConnectedTrailerTransform() {
 
 glm::vec3 ZEVO_Camera::TrailerCenter() {
     ZEVO_CarController* car = Vehicle();
-    rw::Rigidbody* body = car ? car->ConnectedTrailerBody() : nullptr;
-    return body ? body->worldCenterOfMass() : glm::vec3(0.0f);
+    ZEVO_TrailerController* trailer = car ? car->ConnectedTrailer() : nullptr;
+    return trailer ? trailer->CenterPosition() : glm::vec3(0.0f);
 }
 
 bool ZEVO_Camera::TrailerHandOver() {

@@ -139,3 +139,26 @@ void ZEVO::CleanSkidmarks() {
 void ZEVO::CleanSkidmarks(int index) {
     if (ZEVO_SkidmarksManager* manager = ZEVO_SkidmarksManager::Instance()) manager->CleanSkidmarks(index);
 }
+
+namespace {
+ZEVO_Recorder* RecorderOf(ZEVO_CarController* vehicle) {
+    ZEVO_OtherAddons* registry = vehicle ? vehicle->OtherAddonsManager() : nullptr;
+    return registry ? registry->Recorder() : nullptr;
+}
+}  // namespace
+
+void ZEVO::StartStopRecord(ZEVO_CarController* vehicle) {
+    if (ZEVO_Recorder* recorder = RecorderOf(vehicle)) recorder->Record();
+}
+
+void ZEVO::StartStopReplay(ZEVO_CarController* vehicle) {
+    if (ZEVO_Recorder* recorder = RecorderOf(vehicle)) recorder->Play();
+}
+
+void ZEVO::StartStopReplay(ZEVO_CarController* vehicle, std::shared_ptr<ZEVO_Recorder::RecordedClip> recordedClip) {
+    if (ZEVO_Recorder* recorder = RecorderOf(vehicle)) recorder->Play(std::move(recordedClip));
+}
+
+void ZEVO::StopRecordReplay(ZEVO_CarController* vehicle) {
+    if (ZEVO_Recorder* recorder = RecorderOf(vehicle)) recorder->Stop();
+}

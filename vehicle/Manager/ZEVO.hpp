@@ -14,6 +14,7 @@
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Manager/ZEVO_Singleton.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
+#include "vehicle/Others/ZEVO_Recorder.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Gearbox.hpp"
@@ -56,6 +57,15 @@ public:
     // Clears every skid mark, or those of one ground material.
     static void CleanSkidmarks();
     static void CleanSkidmarks(int index);
+
+    // Starts or stops the vehicle recorder's recording.
+    static void StartStopRecord(ZEVO_CarController* vehicle);
+    // Starts or stops the replay of the recorder's current clip.
+    static void StartStopReplay(ZEVO_CarController* vehicle);
+    // The same with the given clip made current first.
+    static void StartStopReplay(ZEVO_CarController* vehicle, std::shared_ptr<ZEVO_Recorder::RecordedClip> recordedClip);
+    // Stops recording or replaying.
+    static void StopRecordReplay(ZEVO_CarController* vehicle);
 
     // Requests a repair of the vehicle's damage (repairNow; repaired untouched).
     static void Repair(ZEVO_CarController* vehicle);

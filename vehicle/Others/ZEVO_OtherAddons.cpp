@@ -8,6 +8,8 @@
 #include "vehicle/Others/ZEVO_Exterior_Cameras.hpp"
 #include "vehicle/Others/ZEVO_WheelBlur.hpp"
 #include "vehicle/Others/ZEVO_Visual_Dashboard.hpp"
+#include "vehicle/Others/ZEVO_Recorder.hpp"
+#include "vehicle/Others/ZEVO_TrailerController.hpp"
 
 RW_REGISTER(ZEVO_OtherAddons, t) {}
 
@@ -38,5 +40,9 @@ ZEVO_BodyTilt* ZEVO_OtherAddons::BodyTilt() { return Find<ZEVO_BodyTilt>(bodyTil
 void ZEVO_OtherAddons::BodyTilt(ZEVO_BodyTilt* value) { bodyTilt_ = value; }
 IZEVO_AIDriver* ZEVO_OtherAddons::AI() { return Find<IZEVO_AIDriver>(ai_); }
 void ZEVO_OtherAddons::AI(IZEVO_AIDriver* value) { ai_ = value; }
+ZEVO_Recorder* ZEVO_OtherAddons::Recorder() { return Find<ZEVO_Recorder>(recorder_); }
+void ZEVO_OtherAddons::Recorder(ZEVO_Recorder* value) { recorder_ = value; }
+ZEVO_TrailerAttacher* ZEVO_OtherAddons::TrailAttacher() { return Find<ZEVO_TrailerAttacher>(trailAttacher_); }
+void ZEVO_OtherAddons::TrailAttacher(ZEVO_TrailerAttacher* value) { trailAttacher_ = value; }
 
 void ZEVO_OtherAddons::RegisterInto(ZEVO_CarController& root) { root.OtherAddonsManager(this); }

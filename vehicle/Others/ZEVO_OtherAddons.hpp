@@ -15,6 +15,8 @@ class ZEVO_Nos;
 class ZEVO_Limiter;
 class ZEVO_FuelTank;
 class ZEVO_WheelBlur;
+class ZEVO_Recorder;
+class ZEVO_TrailerAttacher;
 
 class ZEVO_OtherAddons : public ZEVO_Component {
     RW_TYPE(ZEVO_OtherAddons, ZEVO_Component)
@@ -45,6 +47,10 @@ public:
     void BodyTilt(ZEVO_BodyTilt* value);
     IZEVO_AIDriver* AI();
     void AI(IZEVO_AIDriver* value);
+    ZEVO_Recorder* Recorder();
+    void Recorder(ZEVO_Recorder* value);
+    ZEVO_TrailerAttacher* TrailAttacher();
+    void TrailAttacher(ZEVO_TrailerAttacher* value);
 
 private:
     template <class T>
@@ -64,6 +70,8 @@ private:
     rw::Ref<ZEVO_Limiter> limiter_;
     rw::Ref<ZEVO_FuelTank> fuelTank_;
     rw::Ref<ZEVO_WheelBlur> wheelBlur_;
+    rw::Ref<ZEVO_Recorder> recorder_;
+    rw::Ref<ZEVO_TrailerAttacher> trailAttacher_;
 
 protected:
     void RegisterInto(ZEVO_CarController& root) override;

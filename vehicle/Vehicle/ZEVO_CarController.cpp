@@ -10,6 +10,7 @@
 #include "vehicle/Event/ZEVO_Events.hpp"
 #include "vehicle/Others/ZEVO_Nos.hpp"
 #include "vehicle/Others/ZEVO_OtherAddons.hpp"
+#include "vehicle/Others/ZEVO_TrailerController.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
 #include "vehicle/Vehicle/ZEVO_Axles.hpp"
@@ -59,10 +60,16 @@ bool ZEVO_CarController::IsGrounded() {
     return false;
 }
 
+ZEVO_TrailerController* ZEVO_CarController::ConnectedTrailer() {
+    ZEVO_OtherAddons* registry = OtherAddonsManager();
+    ZEVO_TrailerAttacher* attacher = registry ? registry->TrailAttacher() : nullptr;
+    ZEVO_TrailerController* trailer = attacher ? attacher->attachedTrailer.Get() : nullptr;
+    return trailer && trailer->attached ? trailer : nullptr;
+}
+
 rw::Rigidbody* ZEVO_CarController::ConnectedTrailerBody() {
-    // Trailers attach through the trailer attacher add-on; until a vehicle
-    // can tow one there is never a trailer to carry along.
-    return nullptr;
+    ZEVO_TrailerController* trailer = ConnectedTrailer();
+    return trailer ? trailer->Rigid() : nullptr;
 }
 
 void ZEVO_CarController::OnWheelDeflated() {

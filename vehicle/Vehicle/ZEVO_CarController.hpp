@@ -76,6 +76,9 @@ public:
     float absoluteSpeed() const { return speed < 0.0f ? -speed : speed; }
     // Any axle of the axle manager reports a grounded wheel.
     bool IsGrounded();
+    // The trailer held by the add-on registry's trailer attacher while it is
+    // attached; none otherwise.
+    ZEVO_TrailerController* ConnectedTrailer();
     // The body of the trailer this vehicle tows, when one is attached; none otherwise.
     rw::Rigidbody* ConnectedTrailerBody();
 

@@ -6,6 +6,9 @@
 #include "engine/physics/Physics.hpp"
 #include "vehicle/Base/IZEVO_InputHub.hpp"
 #include "vehicle/Event/ZEVO_Events.hpp"
+#include "vehicle/Others/ZEVO_OtherAddons.hpp"
+#include "vehicle/Others/ZEVO_Recorder.hpp"
+#include "vehicle/Others/ZEVO_TrailerController.hpp"
 #include "vehicle/Settings/ZEVO_Settings.hpp"
 #include "vehicle/Vehicle/ZEVO_Axle.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
@@ -108,12 +111,15 @@ void ZEVO_Input::OnFrame() {
     if (!inputs) inputs = ZEVO_NewInputs();
 
     const ZEVO_Inputs& r = *inputs;
-    throttleInput = ApplyDeadzone(r.throttleInput, throttleDeadzone);
-    brakeInput = ApplyDeadzone(r.brakeInput, brakeDeadzone);
-    steerInput = ApplyDeadzone(r.steerInput, steeringDeadzone);
-    clutchInput = ApplyDeadzone(r.clutchInput, clutchDeadzone);
-    handbrakeInput = ApplyDeadzone(r.handbrakeInput, handbrakeDeadzone);
-    nosInput = ApplyDeadzone(r.nosInput, nosDeadzone);
+    // A replayed record already holds processed inputs: it passes the dead
+    // zones untouched, as it passes the driving aids.
+    const bool processed = overrideExternalInputs;
+    throttleInput = processed ? r.throttleInput : ApplyDeadzone(r.throttleInput, throttleDeadzone);
+    brakeInput = processed ? r.brakeInput : ApplyDeadzone(r.brakeInput, brakeDeadzone);
+    steerInput = processed ? r.steerInput : ApplyDeadzone(r.steerInput, steeringDeadzone);
+    clutchInput = processed ? r.clutchInput : ApplyDeadzone(r.clutchInput, clutchDeadzone);
+    handbrakeInput = processed ? r.handbrakeInput : ApplyDeadzone(r.handbrakeInput, handbrakeDeadzone);
+    nosInput = processed ? r.nosInput : ApplyDeadzone(r.nosInput, nosDeadzone);
 
     if (!overrideExternalInputs) VehicleControlledInputs();
     // Whatever the aids and the steering factor made of it, the axles get at most full lock.
@@ -382,10 +388,34 @@ void ZEVO_Input::ZEVO_InputManager_OnAutomaticGear(ZEVO_Gearbox::SemiAutomaticDN
            rw::EnumNames<ZEVO_Gearbox::SemiAutomaticDNRPGear>::names[static_cast<size_t>(selector)]);
 }
 
-// The trailer attacher and the recorder arrive with the towing and replay add-ons;
-// until then no vehicle has them and these handlers find nothing to act on.
-void ZEVO_Input::ZEVO_InputManager_OnTrailerDetach() {}
-void ZEVO_Input::ZEVO_InputManager_OnRecord() {}
-void ZEVO_Input::ZEVO_InputManager_OnReplay() {}
+void ZEVO_Input::ZEVO_InputManager_OnTrailerDetach() {
+    if (!Controllable()) return;
+    ZEVO_CarController* car = CarController();
+    ZEVO_OtherAddons* registry = car->OtherAddonsManager();
+    ZEVO_TrailerAttacher* attacher = registry ? registry->TrailAttacher() : nullptr;
+    ZEVO_TrailerController* trailer = attacher ? attacher->attachedTrailer.Get() : nullptr;
+    // Only a trailer this very car tows is let go.
+    if (!trailer || trailer->carController.Get() != car) return;
+    trailer->DetachTrailer();
+    Inform("Trailer Detached");
+}
+
+void ZEVO_Input::ZEVO_InputManager_OnRecord() {
+    if (!Controllable()) return;
+    ZEVO_OtherAddons* registry = CarController()->OtherAddonsManager();
+    ZEVO_Recorder* recorder = registry ? registry->Recorder() : nullptr;
+    if (!recorder) return;
+    recorder->Record();
+    Inform(recorder->mode == ZEVO_Recorder::RecorderMode::Record ? "Recording Started" : "Recording Stopped");
+}
+
+void ZEVO_Input::ZEVO_InputManager_OnReplay() {
+    if (!Controllable()) return;
+    ZEVO_OtherAddons* registry = CarController()->OtherAddonsManager();
+    ZEVO_Recorder* recorder = registry ? registry->Recorder() : nullptr;
+    if (!recorder) return;
+    recorder->Play();
+    Inform(recorder->mode == ZEVO_Recorder::RecorderMode::Play ? "Replaying Started" : "Replaying Stopped");
+}
 
 void ZEVO_Input::RegisterInto(ZEVO_CarController& root) { root.Inputs(this); }
