@@ -158,7 +158,8 @@ void Image::DrawUI(UIDrawContext& ctx) {
 RW_REGISTER(Image, t) {
     t.Field("sprite", &Image::sprite);
     t.Field("uvRect", &Image::uvRect);
-    t.Field("type", &Image::type);
+    // Authored as "imageType": "type" names the component itself in object files.
+    t.Field("imageType", &Image::type);
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillAmount", &Image::fillAmount);
     t.Field("fillOrigin", &Image::fillOrigin);

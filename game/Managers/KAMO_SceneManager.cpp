@@ -6,7 +6,10 @@
 #include "engine/audio/AudioListener.hpp"
 #include "engine/render/Components.hpp"
 #include "game/Managers/KAMO_GameplayManager.hpp"
+#include "game/Managers/KAMO_SoundtrackManager.hpp"
 #include "game/Managers/KAMO_SpawnPoint.hpp"
+#include "game/UI/KAMO_UI_Manager.hpp"
+#include "game/UI/KAMO_UI_Options.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 
 RW_REGISTER(KAMO_SceneManager, t) { t.Field("levelType", &KAMO_SceneManager::levelType); }
@@ -24,8 +27,12 @@ T* Lazy(rw::Ref<T>& cache) {
 KAMO_GameplayManager* KAMO_SceneManager::GameplayManager() { return Lazy(gameplayManager); }
 ZEVO_SceneManager* KAMO_SceneManager::ZEVOSceneManager() { return Lazy(zevoSceneManager); }
 ZEVO_Camera* KAMO_SceneManager::ZEVOCamera() { return Lazy(zevoCamera); }
+KAMO_UI_Manager* KAMO_SceneManager::KAMOUIManager() { return Lazy(gameplayUIManager); }
+KAMO_SoundtrackManager* KAMO_SceneManager::SoundtrackManager() { return Lazy(soundtrackManager); }
 
 void KAMO_SceneManager::OnCreated() {
+    // The player's graphics options hold from the first frame of every scene.
+    KAMO_UI_Options::ApplySavedOptions();
     // The managers of the other level type are found on first use.
     if (levelType == LevelType::Gameplay) {
         GameplayManager();
@@ -33,6 +40,7 @@ void KAMO_SceneManager::OnCreated() {
         ZEVOCamera();
     } else {
         ZEVOSceneManager();
+        SoundtrackManager();
     }
 }
 

@@ -11,6 +11,8 @@
 #include "game/Base/KAMO_Singleton.hpp"
 
 class KAMO_GameplayManager;
+class KAMO_UI_Manager;
+class KAMO_SoundtrackManager;
 class ZEVO_SceneManager;
 class ZEVO_Camera;
 
@@ -28,6 +30,8 @@ public:
     KAMO_GameplayManager* GameplayManager();
     ZEVO_SceneManager* ZEVOSceneManager();
     ZEVO_Camera* ZEVOCamera();
+    KAMO_UI_Manager* KAMOUIManager();
+    KAMO_SoundtrackManager* SoundtrackManager();
 
     // The setup errors of this scene, or none (authoring tools).
     std::optional<std::vector<std::string>> CheckErrors() override;
@@ -40,6 +44,8 @@ private:
     rw::Ref<KAMO_GameplayManager> gameplayManager;
     rw::Ref<ZEVO_SceneManager> zevoSceneManager;
     rw::Ref<ZEVO_Camera> zevoCamera;
+    rw::Ref<KAMO_UI_Manager> gameplayUIManager;
+    rw::Ref<KAMO_SoundtrackManager> soundtrackManager;
 };
 
 template <>
