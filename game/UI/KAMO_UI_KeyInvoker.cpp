@@ -19,17 +19,21 @@ RW_REGISTER(KAMO_UI_KeyInvoker, t) {
 }
 
 namespace {
-// The frame in which each key last clicked a button. One key press clicks one
-// button: the pause button and the pause menu's resume button share Escape,
-// and the menu that the first click opens must not take the same press.
+// One key press clicks one button: the one whose invoker was shown last. The
+// pause button and the pause menu's resume button share Escape; while the menu
+// is open its resume button wins the press, and the press that opened the menu
+// is not taken by it again. Invokers claim a press in their frame step and the
+// winner clicks in the late step.
 struct KeyPress {
     uint64_t frame = 0;
-    const KAMO_UI_KeyInvoker* by = nullptr;
+    uint64_t seq = 0;
+    const KAMO_UI_KeyInvoker* by = nullptr;  // compared, never followed
 };
-std::map<rw::KeyCode, KeyPress>& KeyPressTaken() {
-    static std::map<rw::KeyCode, KeyPress> taken;
-    return taken;
+std::map<rw::KeyCode, KeyPress>& Claims() {
+    static std::map<rw::KeyCode, KeyPress> claims;
+    return claims;
 }
+uint64_t g_enableCounter = 0;
 }  // namespace
 
 rw::Button* KAMO_UI_KeyInvoker::UIButton() {
@@ -49,19 +53,31 @@ void KAMO_UI_KeyInvoker::OnDestroyed() {
     listenedButton_ = nullptr;
 }
 
+void KAMO_UI_KeyInvoker::OnEnabled() { enabledSeq_ = ++g_enableCounter; }
+
+void KAMO_UI_KeyInvoker::Claim(rw::KeyCode key) {
+    if (key == rw::KeyCode::None || !rw::Input::GetKeyDown(key) || !UIButton()) return;
+    const uint64_t frame = rw::Time::frameCount();
+    KeyPress& c = Claims()[key];
+    if (c.frame != frame || enabledSeq_ > c.seq) c = {frame, enabledSeq_, this};
+}
+
 void KAMO_UI_KeyInvoker::InvokeOnKey(rw::KeyCode key) {
     if (key == rw::KeyCode::None || !rw::Input::GetKeyDown(key)) return;
     rw::Button* b = UIButton();
     if (!b) return;
-    const uint64_t frame = rw::Time::frameCount();
-    auto& taken = KeyPressTaken();
-    if (auto it = taken.find(key); it != taken.end() && it->second.frame == frame && it->second.by != this) return;
-    taken[key] = {frame, this};
+    const auto it = Claims().find(key);
+    if (it == Claims().end() || it->second.frame != rw::Time::frameCount() || it->second.by != this) return;
     // The key path clicks whether or not the button is interactable.
     b->onClick.Invoke();
 }
 
 void KAMO_UI_KeyInvoker::OnFrame() {
+    Claim(invokerKey);
+    Claim(invokerKeyAlternative);
+}
+
+void KAMO_UI_KeyInvoker::OnLateFrame() {
     InvokeOnKey(invokerKey);
     InvokeOnKey(invokerKeyAlternative);
 }

@@ -29,12 +29,17 @@ public:
     void OnClicked();
 
     void OnCreated() override;
+    void OnEnabled() override;
     void OnFrame() override;
+    void OnLateFrame() override;
     void OnDestroyed() override;
 
 private:
-    // Clicks the button when the key went down this frame and no other invoker took that key press.
+    // Claims this frame's press of the key; the invoker shown last wins it.
+    void Claim(rw::KeyCode key);
+    // Clicks the button when this invoker won the key's press.
     void InvokeOnKey(rw::KeyCode key);
     rw::ListenerId listener_ = 0;
+    uint64_t enabledSeq_ = 0;  // when this invoker was last shown (higher is later)
     rw::Ref<rw::Button> listenedButton_;
 };

@@ -148,12 +148,13 @@ void KAMO_UI_Manager::Fade() {
 void KAMO_UI_Manager::SetCountDownTimer(float seconds) { countDownTimer = seconds; }
 
 void KAMO_UI_Manager::OnFrame() {
-    // Countdown: with the default 3 the player sees 3, 2, 1. A timer that the
-    // frame took below zero shows 0, never a negative number.
+    // Countdown: with the default 3 the player sees 3, 2, 1. The frame that
+    // takes the timer to zero or below ends the count at once, so neither a
+    // 0 nor a negative number is ever shown.
+    if (countDownTimer > 0.0f) countDownTimer -= rw::Time::deltaTime();
     if (countDownTimer > 0.0f) {
-        countDownTimer -= rw::Time::deltaTime();
         Show(countDownLabel, true);
-        SetText(countDownText, Whole(std::max(0.0, std::ceil(static_cast<double>(countDownTimer)))));
+        SetText(countDownText, Whole(std::ceil(static_cast<double>(countDownTimer))));
     } else {
         countDownTimer = 0.0f;
         Show(countDownLabel, false);
