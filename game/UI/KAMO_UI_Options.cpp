@@ -40,7 +40,7 @@ void Show(const rw::Ref<rw::SceneObject>& o, bool on) {
 
 void KAMO_UI_Options::OnCreated() {
     // The game runs on desktop Linux, which is not a mobile platform, so the controls page is offered.
-    // MERGE: if (rw::Platform::IsMobile()) hide controlsButton (the services layer's platform kind)
+    // MERGE: if (rw::Platform::IsMobile()) if (rw::Button* b = controlsButton.Get()) b->object().SetActive(false);
     if (rw::Button* b = controlsButton.Get()) b->object().SetActive(true);
 }
 
