@@ -89,9 +89,9 @@ std::shared_ptr<AudioClip> AudioClip::Music(std::string name, const MusicRecipe&
         Chord ch;
         if (ParseChord(c, ch.root, ch.interval)) chords.push_back(ch);
     }
-    if (chords.empty()) chords.push_back({9, {0, 3, 7}});  // A minor
+    if (chords.empty()) chords.push_back({9, {0, 3, 7}});         // A minor
     const float tempo = std::clamp(recipe.tempo, 40.0f, 240.0f);  // beats per minute
-    const double beat = 60.0 / tempo;                              // s
+    const double beat = 60.0 / tempo;                             // s
     const int barsPerChord = std::max(1, recipe.barsPerChord);
     const int repeats = std::max(1, recipe.repeats);
     const int bars = static_cast<int>(chords.size()) * barsPerChord * repeats;
@@ -113,7 +113,8 @@ std::shared_ptr<AudioClip> AudioClip::Music(std::string name, const MusicRecipe&
         if (chordStart) {
             const float span = static_cast<float>(barsPerChord * 4 * beat);
             for (int iv : ch.interval) {
-                float note = 55.0f + static_cast<float>((ch.root + iv - 7 + 24) % 12) + 7.0f;  // 55..66, then up a fifth
+                float note =
+                    55.0f + static_cast<float>((ch.root + iv - 7 + 24) % 12) + 7.0f;  // 55..66, then up a fifth
                 if (note > 69.0f) note -= 12.0f;
                 const float f = MidiToHz(note);
                 float p1 = 0, p2 = 0, lp = 0;
@@ -173,9 +174,9 @@ std::shared_ptr<AudioClip> AudioClip::Music(std::string name, const MusicRecipe&
             }
 
             // Drums.
-            const bool kick = energy >= 0.8f ? onBeat
-                                             : (onBeat && (beatIndex == 0 || beatIndex == 2)) ||
-                                                   (energy >= 0.5f && step == 10);
+            const bool kick = energy >= 0.8f
+                                  ? onBeat
+                                  : (onBeat && (beatIndex == 0 || beatIndex == 2)) || (energy >= 0.5f && step == 10);
             if (kick) {
                 // A sine falling from 130 Hz to 45 Hz (the phase integrates the sweep).
                 Note(b, rate, t0, 0.3f, 0.12f, 0.0f, 0.8f, [](float t) {

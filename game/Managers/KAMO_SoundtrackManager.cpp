@@ -33,8 +33,8 @@ rw::AudioSource* KAMO_SoundtrackManager::SoundtrackSource() {
     if (!found) {
         auto settings = KAMO_Settings::Instance();
         const float volume = settings ? settings->defaultMusicVolume : 0.65f;
-        found = ZEVO_AudioSource::NewAudioSource(object(), kSourceName, 0.0f, 0.0f, volume, nullptr, true, false,
-                                                 false);
+        found =
+            ZEVO_AudioSource::NewAudioSource(object(), kSourceName, 0.0f, 0.0f, volume, nullptr, true, false, false);
     }
     soundtrackSource = found;
     return found;

@@ -27,8 +27,8 @@ public:
     std::vector<std::shared_ptr<rw::AudioClip>> garageSountracks;    // main menu
     std::vector<std::shared_ptr<rw::AudioClip>> casualSountracks;    // driving
     std::vector<std::shared_ptr<rw::AudioClip>> pursuitSoundtracks;  // chased by the police
-    bool ignorePause = false;      // the music keeps playing while the listener is paused
-    float maximumVolume = 0.65f;   // 0..1, the music is never louder
+    bool ignorePause = false;     // the music keeps playing while the listener is paused
+    float maximumVolume = 0.65f;  // 0..1, the music is never louder
 
     // The music source on the object (made when missing), cached.
     rw::AudioSource* SoundtrackSource();

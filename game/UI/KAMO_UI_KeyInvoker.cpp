@@ -86,9 +86,8 @@ void KAMO_UI_KeyInvoker::OnClicked() {
     if (!buttonSFX) return;
     rw::Button* b = UIButton();
     rw::SceneObject& root = (b ? b->transform() : transform()).root()->object();
-    rw::AudioSource* source =
-        ZEVO_AudioSource::NewAudioSource(root, buttonSFX->name(), 0.0f, 0.0f, buttonSFXVolume, buttonSFX, false, false,
-                                         true);
+    rw::AudioSource* source = ZEVO_AudioSource::NewAudioSource(root, buttonSFX->name(), 0.0f, 0.0f, buttonSFXVolume,
+                                                               buttonSFX, false, false, true);
     if (!source) return;
     // Heard in the pause menu, at the listener's volume.
     source->ignoreListenerPause = true;

@@ -17,9 +17,9 @@ class Button;
 class KAMO_UI_KeyInvoker : public AKAMO_Component {
     RW_TYPE(KAMO_UI_KeyInvoker, AKAMO_Component)
 public:
-    rw::Ref<rw::Button> uibutton;              // the button on the same object, found on first use
-    std::shared_ptr<rw::AudioClip> buttonSFX;  // click sound, optional
-    float buttonSFXVolume = 0.35f;             // 0..1
+    rw::Ref<rw::Button> uibutton;                           // the button on the same object, found on first use
+    std::shared_ptr<rw::AudioClip> buttonSFX;               // click sound, optional
+    float buttonSFXVolume = 0.35f;                          // 0..1
     rw::KeyCode invokerKey = rw::KeyCode::None;             // None: off
     rw::KeyCode invokerKeyAlternative = rw::KeyCode::None;  // None: off
 

@@ -252,7 +252,8 @@ void KAMO_UI_Manager::OnLateFrame() {
 
         float sideways = 0.0f;  // m/s, the car body's velocity along its own right
         if (ZEVO_CarController* car = player->CarController())
-            if (rw::Rigidbody* body = car->Rigid()) sideways = car->transform().InverseTransformDirection(body->velocity()).x;
+            if (rw::Rigidbody* body = car->Rigid())
+                sideways = car->transform().InverseTransformDirection(body->velocity()).x;
         for (size_t i = 0; i < movablePanels.size(); ++i)
             if (rw::RectTransform* rt = movablePanels[i].Get()) {
                 const glm::vec2 rest =

@@ -117,7 +117,8 @@ void KAMO_UI_Options::ApplyGraphicsToCameras() {
 
 void KAMO_UI_Options::ApplySavedOptions() {
     if (rw::Prefs::HasKey(kQualityLevelKey))
-        rw::QualitySettings::SetQualityLevel(rw::Prefs::GetInt(kQualityLevelKey, rw::QualitySettings::GetQualityLevel()));
+        rw::QualitySettings::SetQualityLevel(
+            rw::Prefs::GetInt(kQualityLevelKey, rw::QualitySettings::GetQualityLevel()));
     ApplyGraphicsToCameras();
 }
 

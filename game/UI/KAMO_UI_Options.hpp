@@ -20,8 +20,8 @@ public:
     // Preference key of the chosen quality level (the save record keeps the other options).
     static constexpr std::string_view kQualityLevelKey = "KAMO_QualityLevel";
 
-    rw::Ref<rw::SceneObject> settings;  // the settings page
-    rw::Ref<rw::SceneObject> controls;  // the controls page
+    rw::Ref<rw::SceneObject> settings;       // the settings page
+    rw::Ref<rw::SceneObject> controls;       // the controls page
     rw::Ref<rw::Button> lowQualityButton;    // quality level 0
     rw::Ref<rw::Button> medQualityButton;    // 1
     rw::Ref<rw::Button> highQualityButton;   // 2

@@ -123,9 +123,9 @@ TEST_F(Hud, EveryAuthoredWidgetIsWired) {
                         &hud->percentageLabel, &hud->countDownLabel, &hud->bustingLabel, &hud->bustedLabel,
                         &hud->wreckedLabel, &hud->garageLabel, &hud->sirenLightsImage})
         EXPECT_TRUE(*label);
-    for (auto* text : {&hud->moneyText, &hud->timeText, &hud->percentageText, &hud->countDownText,
-                       &hud->ingamePointsDriftText, &hud->ingamePointsStuntText, &hud->ingamePointsSpeedText,
-                       &hud->policeFineText, &hud->garageTimeCounterText})
+    for (auto* text :
+         {&hud->moneyText, &hud->timeText, &hud->percentageText, &hud->countDownText, &hud->ingamePointsDriftText,
+          &hud->ingamePointsStuntText, &hud->ingamePointsSpeedText, &hud->policeFineText, &hud->garageTimeCounterText})
         EXPECT_TRUE(*text);
     for (auto* fill : {&hud->damageFillImage, &hud->felonyFillImage, &hud->timeFillImage, &hud->percentageFillImage})
         if (*fill) EXPECT_EQ((*fill)->type, rw::ImageType::Filled);
@@ -312,11 +312,11 @@ TEST_F(Hud, MissionTimeAndProgress) {
         float bar;
     };
     const Progress cases[] = {
-        {1.0f, 4.0f, true, "1 / 4", 0.25f},          // a race: first of four
-        {24.2f, 100.0f, true, "25 / 100", 0.242f},   // rounded up
-        {0.0f, 100.0f, true, "0 / 100", 0.0001f},    // a sliver at the start
-        {2.0f, 0.0f, true, "2 / 0", 0.0f},           // no maximum: an empty bar, not a NaN
-        {-1.0f, 100.0f, false, "", 0.0f},            // no progress
+        {1.0f, 4.0f, true, "1 / 4", 0.25f},         // a race: first of four
+        {24.2f, 100.0f, true, "25 / 100", 0.242f},  // rounded up
+        {0.0f, 100.0f, true, "0 / 100", 0.0001f},   // a sliver at the start
+        {2.0f, 0.0f, true, "2 / 0", 0.0f},          // no maximum: an empty bar, not a NaN
+        {-1.0f, 100.0f, false, "", 0.0f},           // no progress
     };
     for (const Progress& c : cases) {
         m->percentage = c.percentage;
@@ -429,7 +429,9 @@ TEST_F(Hud, OpeningAMissingPageLogsAndKeepsThePages) {
     EXPECT_TRUE(options->settings->activeSelf());
     EXPECT_FALSE(options->controls->activeSelf());
     // The tab opens the controls page; hiding and showing the menu returns to the settings page.
-    rw::SceneObject* tab = options->transform().Find("Tabs/Controls Tab") ? &options->transform().Find("Tabs/Controls Tab")->object() : nullptr;
+    rw::SceneObject* tab = options->transform().Find("Tabs/Controls Tab")
+                               ? &options->transform().Find("Tabs/Controls Tab")->object()
+                               : nullptr;
     ASSERT_NE(tab, nullptr);
     EXPECT_TRUE(tab->activeInHierarchy());  // a desktop game offers the controls page
     Click(*tab);
