@@ -712,7 +712,8 @@ void AudioClip::Load(const Json& json, LoadContext& ctx) {
         "type",   "name",       "assetName",   "file",      "generate",  "frequency",    "seconds",       "amplitude",
         "seed",   "smoothing",  "decay",       "harmonics", "roughness", "lowFrequency", "highFrequency", "period",
         "rate",   "sampleRate", "clickLength", "cylinders", "load",      "noise",        "knock",         "body",
-        "debris", "brightness", "tonal",       "grain",     "wobble",    "crankSeconds", "duty",          "$comment"};
+        "debris", "brightness", "tonal",       "grain",     "wobble",    "crankSeconds", "duty",          "$comment",
+        "tempo",  "chords",     "barsPerChord", "repeats",  "energy"};
     for (const auto& [key, value] : json.items())
         if (!known.contains(key)) {
             ctx.Push(key);
@@ -791,11 +792,34 @@ void AudioClip::Load(const Json& json, LoadContext& ctx) {
         } else if (kind == "horn") {
             made = Horn(name, r.Number("lowFrequency", 420, 1, nyquist / 7),
                         r.Number("highFrequency", 500, 1, nyquist / 7), seconds, r.Number("amplitude", 0.8f, 0, 1), hz);
+        } else if (kind == "music") {
+            MusicRecipe m;
+            m.tempo = r.Number("tempo", m.tempo, 40, 240);
+            m.barsPerChord = static_cast<int>(r.Number("barsPerChord", 1, 1, 16));
+            m.repeats = static_cast<int>(r.Number("repeats", 2, 1, 16));
+            m.energy = r.Number("energy", m.energy, 0, 1);
+            m.seed = static_cast<uint32_t>(r.Number("seed", 1, 0, 4294967295.0f));
+            m.amplitude = r.Number("amplitude", m.amplitude, 0, 1);
+            if (json.contains("chords")) {
+                ctx.Push("chords");
+                const Json& c = json["chords"];
+                int root = 0;
+                std::vector<int> intervals;
+                bool ok = c.is_array() && c.size() <= 64;
+                if (ok)
+                    for (const auto& e : c)
+                        ok = ok && e.is_string() && ParseChord(e.get<std::string>(), root, intervals);
+                if (!ok) ctx.Expected("an array of up to 64 chord names such as \"C\", \"F#m\" or \"Bb7\"", c);
+                else
+                    for (const auto& e : c) m.chords.push_back(e.get<std::string>());
+                ctx.Pop();
+            }
+            made = Music(name, m, hz);
         } else {
             ctx.Push("generate");
             ctx.Expected(
                 "one of \"tone\" \"noise\" \"engine\" \"siren\" \"clicks\" \"combustion\" \"impact\" "
-                "\"tyre\" \"whine\" \"crackle\" \"starter\" \"beeper\" \"horn\"",
+                "\"tyre\" \"whine\" \"crackle\" \"starter\" \"beeper\" \"horn\" \"music\"",
                 g);
             ctx.Pop();
         }

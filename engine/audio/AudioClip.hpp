@@ -23,6 +23,9 @@
 //   {"type": "AudioClip", "generate": "starter", "frequency": 27, "crankSeconds": 0.7, "seconds": 1.4}
 //   {"type": "AudioClip", "generate": "beeper",  "frequency": 1250, "period": 1, "duty": 0.5}
 //   {"type": "AudioClip", "generate": "horn",    "lowFrequency": 420, "highFrequency": 500}
+// Music loops (a chord progression with pad, bass, arpeggio and drums):
+//   {"type": "AudioClip", "generate": "music",   "tempo": 110, "chords": ["C", "G", "Am", "F"],
+//                                               "barsPerChord": 1, "repeats": 2, "energy": 0.6, "seed": 1}
 // Every recipe also takes "sampleRate" (Hz, default 48000).
 // Generated looping material (tone, engine, siren, looping noise) repeats
 // without a click: tone and engine frequencies are rounded so the clip holds a
@@ -33,11 +36,27 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Assets.hpp"
 
 namespace rw {
+
+// A generated music loop: `chords` are names such as "C", "F#m", "Bb7",
+// "Dm7", "Emaj7", "Gsus4"; each lasts `barsPerChord` bars of four beats at
+// `tempo` beats per minute and the progression plays `repeats` times.
+// `energy` (0..1) goes from a calm pad with quarter-note bass to driving
+// eighths, four-on-the-floor kicks and sixteenth hats.
+struct MusicRecipe {
+    float tempo = 110.0f;  // beats per minute
+    std::vector<std::string> chords;
+    int barsPerChord = 1;
+    int repeats = 2;
+    float energy = 0.5f;  // 0..1
+    uint32_t seed = 1;
+    float amplitude = 0.7f;  // peak
+};
 
 class AudioClip : public Asset {
     RW_TYPE(AudioClip, Asset)
@@ -120,6 +139,11 @@ public:
     // A car horn: two reedy tones a third apart, with a soft attack and release.
     static std::shared_ptr<AudioClip> Horn(std::string name, float lowFrequency, float highFrequency, float seconds,
                                            float amplitude = 0.8f, int rate = kDefaultRate);
+
+    // A music loop (see MusicRecipe); unknown chord names are skipped, none at all plays A minor.
+    static std::shared_ptr<AudioClip> Music(std::string name, const MusicRecipe& recipe, int rate = kDefaultRate);
+    // Reads a chord name into its root (semitones above C) and intervals; false when not a chord.
+    static bool ParseChord(std::string_view name, int& root, std::vector<int>& intervals);
 
     const std::string& name() const { return assetName; }
     float length() const;  // seconds

@@ -558,6 +558,7 @@ bool Camera::IsVisible(const Bounds& b) const { return Frustum(projectionMatrix(
 namespace {
 int g_quality = 2;
 bool g_shadows = true;
+bool g_imageEffects = true;
 }  // namespace
 
 const std::vector<QualitySettings::Level>& QualitySettings::levels() {
@@ -599,6 +600,8 @@ bool QualitySettings::SetQualityLevel(std::string_view name) {
 const QualitySettings::Level& QualitySettings::current() { return levels()[static_cast<size_t>(g_quality)]; }
 void QualitySettings::SetShadows(bool on) { g_shadows = on; }
 bool QualitySettings::shadowsEnabled() { return g_shadows && current().shadows; }
+void QualitySettings::SetImageEffects(bool on) { g_imageEffects = on; }
+bool QualitySettings::imageEffectsEnabled() { return g_imageEffects; }
 
 Event<int>& QualitySettings::onQualityChanged() {
     static Event<int> e;

@@ -395,6 +395,9 @@ public:
     // The global shadow switch (on by default); shadows need it and the level.
     static void SetShadows(bool on);
     static bool shadowsEnabled();
+    // The global image-effects switch (on by default); a camera's post-processing needs it and its own switch.
+    static void SetImageEffects(bool on);
+    static bool imageEffectsEnabled();
     static Event<int>& onQualityChanged();
 };
 

@@ -557,7 +557,7 @@ void GLBackend::RenderCamera(const CameraPlan& plan, bool shadows, bool drawWorl
                            static_cast<int>((1.0f - cam.rect.y - cam.rect.w) * full.y));
     const glm::ivec2 vpSize =
         glm::max(glm::ivec2(glm::vec2(full) * glm::vec2(cam.rect.z, cam.rect.w) + 0.5f), glm::ivec2(1));
-    const bool post = cam.postProcessing;
+    const bool post = cam.postProcessing && QualitySettings::imageEffectsEnabled();
     if (post) {
         m.EnsurePostTarget(vpSize);
         glBindFramebuffer(GL_FRAMEBUFFER, m.postFbo);

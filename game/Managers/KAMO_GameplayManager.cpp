@@ -14,6 +14,7 @@
 #include "game/Settings/KAMO_PlayerVehicles.hpp"
 #include "game/Settings/KAMO_Settings.hpp"
 #include "game/UI/KAMO_UI_Informer.hpp"
+#include "game/UI/KAMO_UI_Manager.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Vehicle/ZEVO_Lights.hpp"
 #include "vehicle/Customization/ZEVO_Customizer.hpp"
@@ -89,10 +90,16 @@ void KAMO_GameplayManager::OnDisabled() {
     KAMO_Events::OnLocalPlayerReleased.UnsubscribeOwner(this);
 }
 
-// The gameplay HUD, which shows the wrecked, busted and released panels, is not part of the game yet.
-void KAMO_GameplayManager::KAMO_Events_OnLocalPlayerWrecked(KAMO_Player*) {}
-void KAMO_GameplayManager::KAMO_Events_OnLocalPlayerBusted(KAMO_Player*) {}
-void KAMO_GameplayManager::KAMO_Events_OnLocalPlayerReleased(KAMO_Player*) {}
+// The HUD shows the wrecked, busted and released panels.
+void KAMO_GameplayManager::KAMO_Events_OnLocalPlayerWrecked(KAMO_Player* p) {
+    if (KAMO_UI_Manager* hud = KAMO_UI_Manager::Instance()) hud->PlayerWrecked(p);
+}
+void KAMO_GameplayManager::KAMO_Events_OnLocalPlayerBusted(KAMO_Player* p) {
+    if (KAMO_UI_Manager* hud = KAMO_UI_Manager::Instance()) hud->PlayerBusted(p);
+}
+void KAMO_GameplayManager::KAMO_Events_OnLocalPlayerReleased(KAMO_Player* p) {
+    if (KAMO_UI_Manager* hud = KAMO_UI_Manager::Instance()) hud->PlayerReleased(p);
+}
 
 void KAMO_GameplayManager::SpawnPlayer() {
     if (KAMO_Player* placed = player.Get()) {

@@ -10,7 +10,10 @@
 #include "game/Managers/KAMO_GameplayManager.hpp"
 #include "game/Managers/KAMO_MainMenuManager.hpp"
 #include "game/UI/KAMO_UI_MainMenuManager.hpp"
+#include "game/Managers/KAMO_SoundtrackManager.hpp"
 #include "game/Managers/KAMO_SpawnPoint.hpp"
+#include "game/UI/KAMO_UI_Manager.hpp"
+#include "game/UI/KAMO_UI_Options.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 
 RW_REGISTER(KAMO_SceneManager, t) { t.Field("levelType", &KAMO_SceneManager::levelType); }
@@ -31,8 +34,12 @@ ZEVO_Camera* KAMO_SceneManager::ZEVOCamera() { return Lazy(zevoCamera); }
 KAMO_MainMenuManager* KAMO_SceneManager::MainMenuManager() { return Lazy(mainmenuManager); }
 KAMO_UI_MainMenuManager* KAMO_SceneManager::MainMenuUIManager() { return Lazy(mainmenuUIManager); }
 KAMO_Camera_Orbit* KAMO_SceneManager::CameraOrbit() { return Lazy(orbitCamera); }
+KAMO_UI_Manager* KAMO_SceneManager::KAMOUIManager() { return Lazy(gameplayUIManager); }
+KAMO_SoundtrackManager* KAMO_SceneManager::SoundtrackManager() { return Lazy(soundtrackManager); }
 
 void KAMO_SceneManager::OnCreated() {
+    // The player's graphics options hold from the first frame of every scene.
+    KAMO_UI_Options::ApplySavedOptions();
     // The managers of the other level type are found on first use.
     if (levelType == LevelType::Gameplay) {
         GameplayManager();
@@ -43,7 +50,7 @@ void KAMO_SceneManager::OnCreated() {
         MainMenuUIManager();
         CameraOrbit();
         ZEVOSceneManager();
-        // MERGE: SoundtrackManager();
+        SoundtrackManager();
     }
 }
 

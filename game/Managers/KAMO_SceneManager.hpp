@@ -14,6 +14,8 @@ class KAMO_GameplayManager;
 class KAMO_MainMenuManager;
 class KAMO_UI_MainMenuManager;
 class KAMO_Camera_Orbit;
+class KAMO_UI_Manager;
+class KAMO_SoundtrackManager;
 class ZEVO_SceneManager;
 class ZEVO_Camera;
 
@@ -34,6 +36,8 @@ public:
     KAMO_MainMenuManager* MainMenuManager();
     KAMO_UI_MainMenuManager* MainMenuUIManager();
     KAMO_Camera_Orbit* CameraOrbit();
+    KAMO_UI_Manager* KAMOUIManager();
+    KAMO_SoundtrackManager* SoundtrackManager();
 
     // The setup errors of this scene, or none (authoring tools).
     std::optional<std::vector<std::string>> CheckErrors() override;
@@ -49,6 +53,8 @@ private:
     rw::Ref<KAMO_MainMenuManager> mainmenuManager;
     rw::Ref<KAMO_UI_MainMenuManager> mainmenuUIManager;
     rw::Ref<KAMO_Camera_Orbit> orbitCamera;
+    rw::Ref<KAMO_UI_Manager> gameplayUIManager;
+    rw::Ref<KAMO_SoundtrackManager> soundtrackManager;
 };
 
 template <>

@@ -198,6 +198,48 @@ TEST(GeneratedClips, ClicksComeAtTheirRate) {
 // ---------------------------------------------------------------------------
 // Files
 
+TEST(GeneratedClips, MusicLoopsFollowTheirRecipe) {
+    struct Chord {
+        const char* name;
+        bool ok;
+        int root;
+        std::vector<int> intervals;
+    };
+    const Chord chords[] = {
+        {"C", true, 0, {0, 4, 7}},        {"F#m", true, 6, {0, 3, 7}},       {"Bb7", true, 10, {0, 4, 7, 10}},
+        {"Emaj7", true, 4, {0, 4, 7, 11}}, {"dm7", true, 2, {0, 3, 7, 10}},  {"Gsus4", true, 7, {0, 5, 7}},
+        {"Cb", true, 11, {0, 4, 7}},      {"H", false, 0, {}},               {"Cdim", false, 0, {}},
+        {"", false, 0, {}},
+    };
+    for (const Chord& c : chords) {
+        int root = -1;
+        std::vector<int> intervals;
+        EXPECT_EQ(AudioClip::ParseChord(c.name, root, intervals), c.ok) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(root, c.root) << c.name;
+            EXPECT_EQ(intervals, c.intervals) << c.name;
+        }
+    }
+
+    MusicRecipe calm{.tempo = 120, .chords = {"C", "G", "Am", "F"}, .barsPerChord = 1, .repeats = 2, .energy = 0.2f};
+    auto a = AudioClip::Music("calm", calm, 16000);
+    EXPECT_NEAR(a->length(), 16.0f, 1e-3f);  // 8 bars of 4 beats at 2 beats per second
+    EXPECT_EQ(a->source(), "generated:music");
+    float peak = 0;
+    for (float v : a->data()) peak = std::max(peak, std::abs(v));
+    EXPECT_NEAR(peak, 0.7f, 1e-3f);
+    EXPECT_EQ(AudioClip::Music("again", calm, 16000)->data(), a->data());  // the same recipe, the same samples
+    MusicRecipe unknown = calm;
+    unknown.chords.insert(unknown.chords.begin() + 1, "X");  // skipped
+    EXPECT_EQ(AudioClip::Music("skip", unknown, 16000)->data(), a->data());
+    MusicRecipe driving = calm;
+    driving.energy = 1.0f;
+    EXPECT_GT(Brightness(AudioClip::Music("driving", driving, 16000)->data()), 1.3 * Brightness(a->data()))
+        << "sixteenth hats and a driving bass are brighter than a calm pad";
+    MusicRecipe none{.chords = {}};
+    EXPECT_GT(AudioClip::Music("minor", none, 16000)->length(), 1.0f);  // no chord at all plays A minor
+}
+
 TEST(ClipFiles, WavAndOggLoadWithTheirLayout) {
     const auto dir = TempDir();
     const int rate = 22050;
@@ -276,6 +318,8 @@ TEST(ClipAssets, BadRecipesWarnWithTheKey) {
         {R"({"type": "AudioClip", "generate": "combustion", "cylinders": 40})", "cylinders'"},
         {R"({"type": "AudioClip", "generate": "tyre", "tonal": 2})", "tonal'"},
         {R"({"type": "AudioClip", "generate": "tone", "volume": 1})", "volume'"},
+        {R"({"type": "AudioClip", "generate": "music", "chords": ["C", "Xm"], "seconds": 1})", "chords'"},
+        {R"({"type": "AudioClip", "generate": "music", "tempo": 900})", "tempo'"},
         {R"({"type": "AudioClip", "file": "no/such/file.ogg"})", "no/such/file.ogg"},
         {R"({"type": "AudioClip"})", "\"file\" or \"generate\""},
     };
