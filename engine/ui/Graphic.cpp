@@ -158,7 +158,8 @@ void Image::DrawUI(UIDrawContext& ctx) {
 RW_REGISTER(Image, t) {
     t.Field("sprite", &Image::sprite);
     t.Field("uvRect", &Image::uvRect);
-    t.Field("type", &Image::type);
+    // "type" is the component type key of every description, so the image kind is "imageType".
+    t.Field("imageType", &Image::type);
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillAmount", &Image::fillAmount);
     t.Field("fillOrigin", &Image::fillOrigin);
