@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Minimap.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "game/AI/KAMO_AI_Cop.hpp"
 #include "game/Base/AKAMO_Mission.hpp"
 #include "game/Cameras/KAMO_Camera.hpp"
 #include "game/Cameras/KAMO_Minimap_Camera.hpp"
@@ -256,6 +257,27 @@ TEST_F(Map, EveryVehicleGetsOneIconOfItsKindOnItsFirstActiveFrame) {
     ASSERT_NE(cop, nullptr);
     Steps(2);
     icons = cop->GetComponentsInChildren<rw::MapItem>(true);
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_EQ(icons[0]->icon.color, glm::vec4(0.25f, 0.55f, 1, 1));
+
+    // A listed police car (a player-driveable body marked as police) without an icon of its own gets
+    // the police icon on its first active frame.
+    auto tmpl = rw::Assets::Get<rw::ObjectTemplate>("Roadwend_Coupe");
+    ASSERT_TRUE(tmpl);
+    rw::SpawnOptions opts;
+    opts.position = car->transform().position() + glm::vec3(0, 0.3f, 12);
+    rw::SceneObject* lateCop = rw::Instantiate(*tmpl, opts);
+    ASSERT_NE(lateCop, nullptr);
+    auto* lateCar = lateCop->GetComponent<ZEVO_CarController>();
+    lateCop->SetActive(false);
+    lateCop->AddComponent<KAMO_AI_Cop>();
+    Steps(2);
+    EXPECT_FALSE(mm->IsRegistered(lateCar));
+    EXPECT_TRUE(lateCop->GetComponentsInChildren<rw::MapItem>(true).empty());
+    lateCop->SetActive(true);
+    Steps(1);
+    EXPECT_TRUE(mm->IsRegistered(lateCar));
+    icons = lateCop->GetComponentsInChildren<rw::MapItem>(true);
     ASSERT_EQ(icons.size(), 1u);
     EXPECT_EQ(icons[0]->icon.color, glm::vec4(0.25f, 0.55f, 1, 1));
 }
