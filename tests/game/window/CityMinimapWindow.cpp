@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "control/shared/QHX_EnterExit.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
@@ -23,6 +24,7 @@
 #include "engine/ui/Minimap.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/Managers/KAMO_GameplayManager.hpp"
+#include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -134,4 +136,34 @@ TEST(CityMinimapWindow, TheMinimapShowsTheCityAroundThePlayersArrow) {
     EXPECT_GT(yellow, 20) << "the player's arrow";
     // The dark frame around it.
     EXPECT_LT(glm::length(img.At(26, 578)), 0.25f);
+
+    // With a character getting into the car the gauge cluster shows, its engine-speed arc lit.
+    auto* enterable = gm->PlayerCar()->object().AddComponent<QHX_EnterExitVehicle>();
+    rw::SceneObject* body = rw::SceneObject::Create("Character");
+    body->transform().SetPosition(gm->PlayerCar()->transform().position() + glm::vec3(-2, 0, 0));
+    body->SetActive(false);
+    auto* character = body->AddComponent<QHX_EnterExitPlayer>();
+    character->canControl = false;
+    body->SetActive(true);
+    engine.Frame(dt);
+    character->GetIn(enterable);
+    script = rw::InputScript();
+    script.At(0.0, "<Keyboard>/w", 1).At(1.5, "<Keyboard>/w", 0);
+    engine.GetSubsystem<rw::InputSystem>()->PlayScript(script);
+    for (int i = 0; i < 60; ++i) engine.Frame(dt);
+    const std::string path2 = (std::filesystem::path(ROADWEND_ASSET_DIR).parent_path() / "build" /
+                               "city-gauges-window.png").string();
+    ASSERT_TRUE(render->RequestScreenshot(path2));
+    engine.Frame(dt);
+    img.px.reset(stbi_load(path2.c_str(), &img.w, &img.h, &n, 3));
+    ASSERT_TRUE(img.px) << "cannot read " << path2;
+    int orange = 0, dark = 0;
+    for (int y = 720 - 24 - 224; y < 720 - 24; ++y)
+        for (int x = 1280 - 24 - 224; x < 1280 - 24; ++x) {
+            const glm::vec3 c = img.At(x, y);
+            if (c.r > 0.8f && c.g > 0.3f && c.g < 0.7f && c.b < 0.35f) ++orange;
+            if (glm::length(c) < 0.2f) ++dark;
+        }
+    EXPECT_GT(orange, 200) << "the engine-speed arc";
+    EXPECT_GT(dark, 5000) << "the gauge's disc";
 }
