@@ -253,6 +253,7 @@ bool MapRenderer::IconPlacement(const MapItem& item, glm::vec2& local, float& an
 }
 
 void MapRenderer::DrawUI(UIDrawContext& ctx) {
+    EnsureBuiltInMapIcons();
     MapCamera* mc = mapCamera.Get();
     texture = mc ? mc->texture() : nullptr;
     Image::DrawUI(ctx);

@@ -83,8 +83,8 @@ class MapRenderer : public Image,
 public:
     Ref<MapCamera> mapCamera;  // the camera shown
     bool showIcons = true;
-    float iconScale = 1.0f;    // multiplies every icon's size
-    float groundHeight = 0.0f; // m, the plane pointer positions are taken on
+    float iconScale = 1.0f;     // multiplies every icon's size
+    float groundHeight = 0.0f;  // m, the plane pointer positions are taken on
 
     // Code listeners: a click at a world position; a drag from its start to the current world position.
     Event<const glm::vec3&> onClickWorld;

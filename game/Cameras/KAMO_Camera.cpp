@@ -47,8 +47,9 @@ KAMO_ArrowIndicator* KAMO_Camera::ArrowIndicator() {
     made->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     KAMO_ArrowIndicator* arrow = made->GetComponentInChildren<KAMO_ArrowIndicator>(true);
     if (!arrow) {
-        LogOnce(*this, "KAMO_Camera arrow type ",
-                "The arrow template \"" + tmpl->assetName + "\" has no KAMO_ArrowIndicator; no mission arrow is shown!");
+        LogOnce(
+            *this, "KAMO_Camera arrow type ",
+            "The arrow template \"" + tmpl->assetName + "\" has no KAMO_ArrowIndicator; no mission arrow is shown!");
         rw::Object::Destroy(made);
         return nullptr;
     }
@@ -87,8 +88,8 @@ void KAMO_Camera::Indicator() {
     }
     AKAMO_Mission* mission = gm->currentMission.Get();
     ZEVO_CarController* car = player->CarController();
-    const bool visible = player->OnMission() && car && car->canControl && mission &&
-                         glm::length(mission->currentTarget) >= 1e-5f;
+    const bool visible =
+        player->OnMission() && car && car->canControl && mission && glm::length(mission->currentTarget) >= 1e-5f;
     arrow->object().SetActive(visible);
     if (!visible) {
         arrow->CleanTarget();

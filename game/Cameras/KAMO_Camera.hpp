@@ -11,7 +11,7 @@ class KAMO_ArrowIndicator;
 class KAMO_Camera : public AKAMO_Component {
     RW_TYPE(KAMO_Camera, AKAMO_Component)
 public:
-    rw::Ref<ZEVO_Camera> zevoCamera;               // the vehicle camera on the same object
+    rw::Ref<ZEVO_Camera> zevoCamera;              // the vehicle camera on the same object
     rw::Ref<KAMO_ArrowIndicator> arrowIndicator;  // the arrow made for this camera
 
     // The vehicle camera on the same object, found on first use.

@@ -15,8 +15,8 @@ class KAMO_MinimapManager : public AKAMO_Manager {
     RW_TYPE(KAMO_MinimapManager, AKAMO_Manager)
 public:
     rw::Ref<KAMO_Minimap_Camera> minimapCamera;
-    float height = 100.0f;                          // m above the player
-    glm::vec3 positionOffset{0.0f};                 // m, in the camera's own orientation
+    float height = 100.0f;                                        // m above the player
+    glm::vec3 positionOffset{0.0f};                               // m, in the camera's own orientation
     std::vector<rw::Ref<ZEVO_CarController>> registeredVehicles;  // vehicles that already have an icon
 
     // The scene's minimap manager (cached); none when the scene has none.

@@ -29,9 +29,9 @@ void KAMO_ArrowIndicator::OnFrame() {
     }
     rw::SceneObject* r = root.Get();
     if (!r) {
-        rw::Log::Once(rw::LogLevel::Error, "KAMO_ArrowIndicator root " + std::to_string(object().InstanceId()),
-                      "Root couldn't found for this " + object().name() +
-                          ", please select root of this arrow indicator item!");
+        rw::Log::Once(
+            rw::LogLevel::Error, "KAMO_ArrowIndicator root " + std::to_string(object().InstanceId()),
+            "Root couldn't found for this " + object().name() + ", please select root of this arrow indicator item!");
         return;
     }
     rw::Transform& t = transform();

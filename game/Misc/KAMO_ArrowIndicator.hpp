@@ -9,10 +9,10 @@
 class KAMO_ArrowIndicator : public AKAMO_Component {
     RW_TYPE(KAMO_ArrowIndicator, AKAMO_Component)
 public:
-    rw::Ref<rw::SceneObject> root;            // the node the arrow rides with (normally the camera)
-    glm::vec3 target{0.0f};                   // world position aimed at, m; zero: no target
-    glm::vec3 offset{0.0f, 1.5f, 5.0f};       // m, place relative to the root in the root's heading
-    glm::vec3 extraOffset{0.0f};              // m, set each frame by the game camera
+    rw::Ref<rw::SceneObject> root;       // the node the arrow rides with (normally the camera)
+    glm::vec3 target{0.0f};              // world position aimed at, m; zero: no target
+    glm::vec3 offset{0.0f, 1.5f, 5.0f};  // m, place relative to the root in the root's heading
+    glm::vec3 extraOffset{0.0f};         // m, set each frame by the game camera
 
     // Aims at a world position from now on.
     void SetTarget(const glm::vec3& position) { target = position; }

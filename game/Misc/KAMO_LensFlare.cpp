@@ -7,8 +7,8 @@
 #include "engine/render/Components.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 
-float KAMO_FlareBrightness(const glm::vec3& lightPosition, const glm::vec3& lightForward, const glm::vec3& cameraPosition,
-                           float flareBrightness) {
+float KAMO_FlareBrightness(const glm::vec3& lightPosition, const glm::vec3& lightForward,
+                           const glm::vec3& cameraPosition, float flareBrightness) {
     const float angle = rw::Mathf::Angle(lightForward, cameraPosition - lightPosition);
     if (angle == 0.0f) return flareBrightness;
     const float distance = glm::length(lightPosition - cameraPosition);

@@ -15,8 +15,8 @@ class LensFlare;
 
 // The flare factor for a light seen from a camera: full `flareBrightness` straight
 // along the light's axis, else fading linearly to nothing at 100° off-axis or 600 m.
-float KAMO_FlareBrightness(const glm::vec3& lightPosition, const glm::vec3& lightForward, const glm::vec3& cameraPosition,
-                           float flareBrightness);
+float KAMO_FlareBrightness(const glm::vec3& lightPosition, const glm::vec3& lightForward,
+                           const glm::vec3& cameraPosition, float flareBrightness);
 
 class KAMO_LensFlare : public AKAMO_Component {
     RW_TYPE(KAMO_LensFlare, AKAMO_Component)

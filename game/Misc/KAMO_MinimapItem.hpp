@@ -9,7 +9,7 @@
 class KAMO_MinimapItem : public AKAMO_Component {
     RW_TYPE(KAMO_MinimapItem, AKAMO_Component)
 public:
-    rw::Ref<rw::SceneObject> root;       // the node followed
+    rw::Ref<rw::SceneObject> root;        // the node followed
     glm::vec3 offset{0.0f, 25.0f, 0.0f};  // m, world axes
 
     // Follows this node from now on.

@@ -27,7 +27,8 @@ void Bigmap::SetCameraTransform(rw::SceneObject* target) {
 void Bigmap::OnDrag(const glm::vec3& start, const glm::vec3& current) {
     rw::SceneObject* carrier = cameraTransform.Get();
     if (!carrier) return;
-    carrier->transform().SetPosition(carrier->transform().position() - (current - start) * 10.0f * rw::Time::deltaTime());
+    carrier->transform().SetPosition(carrier->transform().position() -
+                                     (current - start) * 10.0f * rw::Time::deltaTime());
     Clamp();
 }
 

@@ -86,7 +86,9 @@ void CarUI::GasSliderValue(float v) {
 }
 
 // Full arc at no damage, empty when wrecked.
-void CarUI::SetDamageSliderProgress() { SetFill(damageSliderImage, kSmallArc - ArcFill(damageSliderValue, kSmallArc, 0.0f)); }
+void CarUI::SetDamageSliderProgress() {
+    SetFill(damageSliderImage, kSmallArc - ArcFill(damageSliderValue, kSmallArc, 0.0f));
+}
 void CarUI::SetFelonySliderProgress() { SetFill(felonySliderImage, ArcFill(felonySliderValue, kSmallArc, 0.0f)); }
 void CarUI::SetSpeedometerSliderProgress() {
     SetFill(speedometerSliderImage, ArcFill(speedometerSliderValue, kRpmArc, 0.0f));

@@ -15,8 +15,8 @@ class CarUI : public rw::Component {
     RW_TYPE(CarUI, rw::Component)
 public:
     // Arc spans of the gauge images (fractions of their full circle).
-    static constexpr float kSmallArc = 0.31f;   // damage, felony, fuel
-    static constexpr float kRpmArc = 0.7004f;   // engine speed
+    static constexpr float kSmallArc = 0.31f;  // damage, felony, fuel
+    static constexpr float kRpmArc = 0.7004f;  // engine speed
 
     rw::Ref<rw::SceneObject> DamageLabel, FelonyLabel, SpeedometerLabel, GasLabel;
     rw::Ref<rw::Image> damageSliderImage, felonySliderImage, felonyIconImage, speedometerSliderImage, gasSliderImage;

@@ -154,8 +154,8 @@ TEST_F(Map, AnUnsetArrowAMissingCameraOrRootSkipTheStepAndLogOnce) {
         rw::LogCapture log;
         rw::SceneObject::Create("Loose Arrow")->AddComponent<KAMO_ArrowIndicator>();
         Steps(20);
-        EXPECT_EQ(log.Count("Root couldn't found for this Loose Arrow, please select root of this arrow indicator item!"),
-                  1);
+        EXPECT_EQ(
+            log.Count("Root couldn't found for this Loose Arrow, please select root of this arrow indicator item!"), 1);
     }
     {
         // A minimap manager without a camera template or a camera below it.

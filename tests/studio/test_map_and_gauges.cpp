@@ -76,8 +76,9 @@ TEST_F(MapAndGauges, TheArcsFollowDamageFelonyEngineSpeedAndFuel) {
         float damage, felony, rpmOfLimit, fuel;
         float damageFill, felonyFill, felonyIcon, rpmFill, fuelFill;
     };
-    for (const Case& k : {Case{0, 0, 0, 1, 0.31f, 0, 0, 0, 0.31f}, Case{50, 24.9f, 0.5f, 0.5f, 0.155f, 0.0772f, 0, 0.3502f, 0.155f},
-                          Case{100, 25, 1, 0, 0, 0.0775f, 1, 0.7004f, 0}, Case{130, 100, 1.4f, 0.25f, 0, 0.31f, 1, 0.7004f, 0.0775f}}) {
+    for (const Case& k :
+         {Case{0, 0, 0, 1, 0.31f, 0, 0, 0, 0.31f}, Case{50, 24.9f, 0.5f, 0.5f, 0.155f, 0.0772f, 0, 0.3502f, 0.155f},
+          Case{100, 25, 1, 0, 0, 0.0775f, 1, 0.7004f, 0}, Case{130, 100, 1.4f, 0.25f, 0, 0.31f, 1, 0.7004f, 0.0775f}}) {
         player->damage = k.damage;
         player->felony = k.felony;
         car->engineRPM = car->maxEngineRPM * k.rpmOfLimit;
@@ -121,7 +122,8 @@ TEST_F(MapAndGauges, GearAndSpeedTextsAndACarWithoutAFuelTank) {
         int gear;
         const char* text;
     };
-    for (const Case& k : {Case{1, true, 0, "N"}, Case{-1, false, 0, "R"}, Case{1, false, 0, "1"}, Case{1, false, 3, "4"}}) {
+    for (const Case& k :
+         {Case{1, true, 0, "N"}, Case{-1, false, 0, "R"}, Case{1, false, 0, "1"}, Case{1, false, 3, "4"}}) {
         car->direction = k.direction;
         car->NGearNow = k.neutral;
         car->currentGear = k.gear;

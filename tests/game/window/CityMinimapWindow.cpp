@@ -94,8 +94,8 @@ TEST(CityMinimapWindow, TheMinimapShowsTheCityAroundThePlayersArrow) {
     ASSERT_NE(minimap, nullptr);
     ASSERT_NE(minimap->MapCameraShown(), nullptr);
 
-    const std::string path = (std::filesystem::path(ROADWEND_ASSET_DIR).parent_path() / "build" /
-                              "city-minimap-window.png").string();
+    const std::string path =
+        (std::filesystem::path(ROADWEND_ASSET_DIR).parent_path() / "build" / "city-minimap-window.png").string();
     ASSERT_TRUE(render->RequestScreenshot(path));
     engine.Frame(dt);
     ASSERT_EQ(render->lastScreenshot(), path);
@@ -151,8 +151,8 @@ TEST(CityMinimapWindow, TheMinimapShowsTheCityAroundThePlayersArrow) {
     script.At(0.0, "<Keyboard>/w", 1).At(1.5, "<Keyboard>/w", 0);
     engine.GetSubsystem<rw::InputSystem>()->PlayScript(script);
     for (int i = 0; i < 60; ++i) engine.Frame(dt);
-    const std::string path2 = (std::filesystem::path(ROADWEND_ASSET_DIR).parent_path() / "build" /
-                               "city-gauges-window.png").string();
+    const std::string path2 =
+        (std::filesystem::path(ROADWEND_ASSET_DIR).parent_path() / "build" / "city-gauges-window.png").string();
     ASSERT_TRUE(render->RequestScreenshot(path2));
     engine.Frame(dt);
     img.px.reset(stbi_load(path2.c_str(), &img.w, &img.h, &n, 3));
