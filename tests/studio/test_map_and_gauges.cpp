@@ -72,6 +72,12 @@ protected:
 TEST_F(MapAndGauges, TheArcsFollowDamageFelonyEngineSpeedAndFuel) {
     Load();
     SeatCharacter();
+    // The arcs are authored as radially filled images ("imageType": "Filled").
+    for (const auto* img : {gauges->damageSliderImage.Get(), gauges->speedometerSliderImage.Get()}) {
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->type, rw::ImageType::Filled);
+        EXPECT_EQ(img->fillMethod, rw::FillMethod::Radial360);
+    }
     struct Case {
         float damage, felony, rpmOfLimit, fuel;
         float damageFill, felonyFill, felonyIcon, rpmFill, fuelFill;
