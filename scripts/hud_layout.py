@@ -111,6 +111,8 @@ def options():
     controls = O("Controls", [STRETCH((0, 0, 0, 56))], [
         O("Keys", [R((0, 1), (0, 1), (0, 1), (40, -16), (260, 290)), TXT(left, 17, EDGE, "UpperRight")]),
         O("Actions", [R((0, 1), (0, 1), (0, 1), (330, -16), (340, 290)), TXT(right, 17, WHITE, "UpperLeft")]),
+        BUTTON("Rebind Button", "CHANGE KEYS", R((1, 0), (1, 0), (1, 0), (-24, 12), (200, 40)),
+               [CALL("", "KAMO_UI_Options", "OpenRebinding")], 17),
     ], active=False)
     tabs = O("Tabs", [R((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 48))], [
         BUTTON("Settings Tab", "SETTINGS", R((0, 0), (0, 0), (0, 0), (24, 4), (180, 40)),

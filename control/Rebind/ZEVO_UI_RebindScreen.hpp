@@ -21,7 +21,6 @@ public:
     int sortingOrder = 60;  // above the HUD
 
     // Opens the screen of the scene, making one when there is none.
-    // MERGE: options panel (game/UI, hud helper): a "Controls" button whose click calls ZEVO_UI_RebindScreen::Open(); e.g. controlsButton->onClick.AddListener([] { ZEVO_UI_RebindScreen::Open(); });
     static ZEVO_UI_RebindScreen* Open();
     // Closes the open screen (nothing when none is open).
     static void Close();

@@ -1,5 +1,8 @@
 #include "game/UI/KAMO_UI_Options.hpp"
 
+#include "control/Rebind/ZEVO_UI_RebindScreen.hpp"
+#include "engine/services/Platform.hpp"
+
 #include <array>
 
 #include "engine/core/Engine.hpp"
@@ -28,6 +31,7 @@ RW_REGISTER(KAMO_UI_Options, t) {
     t.Method("SetImageEffects", &KAMO_UI_Options::SetImageEffects);
     t.Method("SetAudioVolume", &KAMO_UI_Options::SetAudioVolume);
     t.Method("SetMusicVolume", &KAMO_UI_Options::SetMusicVolume);
+    t.Method("OpenRebinding", &KAMO_UI_Options::OpenRebinding);
     t.Method("CheckQualityButtons", &KAMO_UI_Options::CheckQualityButtons);
     t.Method("CheckAudioSliders", &KAMO_UI_Options::CheckAudioSliders);
 }
@@ -39,10 +43,13 @@ void Show(const rw::Ref<rw::SceneObject>& o, bool on) {
 }  // namespace
 
 void KAMO_UI_Options::OnCreated() {
-    // The game runs on desktop Linux, which is not a mobile platform, so the controls page is offered.
-    // MERGE: if (rw::Platform::IsMobile()) if (rw::Button* b = controlsButton.Get()) b->object().SetActive(false);
-    if (rw::Button* b = controlsButton.Get()) b->object().SetActive(true);
+    // The controls page is offered where there is a keyboard: not on a phone or a tablet.
+    const rw::RuntimePlatform p = rw::Application::platform();
+    const bool mobile = p == rw::RuntimePlatform::Android || p == rw::RuntimePlatform::IPhonePlayer;
+    if (rw::Button* b = controlsButton.Get()) b->object().SetActive(!mobile);
 }
+
+void KAMO_UI_Options::OpenRebinding() { ZEVO_UI_RebindScreen::Open(); }
 
 void KAMO_UI_Options::ResetPages() {
     Show(settings, true);

@@ -34,6 +34,8 @@ public:
 
     // Hides both pages and shows the given one; without a page it logs and does nothing.
     void OpenPanel(rw::SceneObject* panel);
+    // Opens the controls screen where every driving and on-foot action can be rebound.
+    void OpenRebinding();
     // Sets the renderer's quality level (kept for the next start), then announces it.
     void SetQualityLevel(int level);
     // Toggles and saves the shadows, then announces it.

@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/Missions/KAMO_Marker.hpp"
+#include "game/UI/KAMO_UI_Manager.hpp"
 #include "game/Missions/KAMO_MarkerManager.hpp"
 #include "studio/ADS/AdManager.hpp"
 #include "studio/Gameplay/MarkerSetup.hpp"
@@ -64,7 +65,7 @@ rw::Routine MissionFinish::Sequence() {
     SetCameraMode(ZEVO_Camera::CameraMode::CINEMATIC);
     co_await rw::WaitForSeconds(kCinematicSeconds);
 
-    // MERGE: if (KAMO_UI_Manager* ui = KAMO_UI_Manager::Instance()) ui->Fade();
+    if (KAMO_UI_Manager* ui = KAMO_UI_Manager::Instance()) ui->Fade();
     // The car returns to the current race's marker, whatever type the finished mission had.
     if (KAMO_MarkerManager* markers = KAMO_MarkerManager::Instance())
         if (MarkerSetup* setup = markers->GetComponent<MarkerSetup>()) {
