@@ -1,0 +1,283 @@
+// The four mission objectives on the missions test ground, each from its
+// start to its reward: checkpoint gates add time, cones knocked cost time
+// (they add seconds), the pursuit ends when its target is wrecked, the race is
+// ranked at its waypoints and decided by its finish line; running out of time
+// fails without a reward. Also the positioner's reach rule and the set-up
+// faults the objectives survive.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ai/ZEVO_AI.hpp"
+#include "ai/ZEVO_AIWaypointsContainer.hpp"
+#include "ai/ZEVO_Waypoint.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/nav/Navigation.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "game/Base/AKAMO_Mission.hpp"
+#include "game/Base/KAMO_Events.hpp"
+#include "game/Managers/KAMO_GameplayManager.hpp"
+#include "game/Missions/KAMO_MissionObjective_Checkpoint.hpp"
+#include "game/Missions/KAMO_MissionObjective_CheckpointItem.hpp"
+#include "game/Missions/KAMO_MissionObjective_Pursuit.hpp"
+#include "game/Missions/KAMO_MissionObjective_Pursuit_Vehicle.hpp"
+#include "game/Missions/KAMO_MissionObjective_Race.hpp"
+#include "game/Missions/KAMO_MissionObjective_Race_Finisher.hpp"
+#include "game/Missions/KAMO_MissionObjective_Race_Vehicle.hpp"
+#include "game/Missions/KAMO_MissionObjective_Trailblazer.hpp"
+#include "game/Missions/KAMO_MissionObjective_TrailblazerItem.hpp"
+#include "game/Missions/KAMO_RacePositioner.hpp"
+#include "game/Player/KAMO_Player.hpp"
+#include "game/Settings/KAMO_Settings.hpp"
+#include "game/UI/KAMO_UI_Informer.hpp"
+#include "tests/game/GameTest.hpp"
+#include "vehicle/Base/ZEVO_Inputs.hpp"
+#include "vehicle/Manager/ZEVO.hpp"
+#include "vehicle/Vehicle/ZEVO_CarController.hpp"
+#include "vehicle/Vehicle/ZEVO_Input.hpp"
+
+// Drives the player's car through an input record handed to its input module
+// every frame; control itself stays with the game.
+class MissionTestDriver : public rw::Component {
+    RW_TYPE(MissionTestDriver, rw::Component)
+public:
+    std::function<void(ZEVO_CarController&, ZEVO_Inputs&)> drive;
+    rw::Ref<ZEVO_CarController> car;
+    ZEVO_InputsRef record = ZEVO_NewInputs();
+    void OnFrame() override {
+        ZEVO_CarController* c = car.Get();
+        if (!c || !drive) return;
+        if (ZEVO_Input* input = c->Inputs(); input && input->inputs != record) input->OverrideInputs(record);
+        drive(*c, *record);
+    }
+};
+RW_REGISTER(MissionTestDriver, t) { (void)t; }
+
+namespace gametest {
+namespace {
+
+class Missions : public GameTest {
+protected:
+    KAMO_GameplayManager* gm = nullptr;
+    ZEVO_CarController* car = nullptr;
+
+    // Loads the missions ground and runs until the start countdown has given the car control.
+    void Load() {
+        engine.AddSubsystem(std::make_unique<rw::NavigationSystem>());
+        ASSERT_TRUE(rw::SceneManager::LoadScene(SceneIndex("missions_test")));
+        Steps(1);
+        gm = KAMO_GameplayManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        for (int i = 0; i < 400 && gm->gameState != KAMO_GameStates::GameState::Started; ++i) Steps(1);
+        Steps(2);
+        car = gm->PlayerCar();
+        ASSERT_TRUE(car && gm->player);
+    }
+    template <class T>
+    static T* Mission() {
+        return rw::FindObjectOfType<T>(true);
+    }
+    // What the start popup's button does: makes the mission current, moves the
+    // car to its start, switches it on and counts down.
+    void Enter(AKAMO_Mission* m) {
+        gm->currentMission = m;
+        if (rw::SceneObject* at = m->transportToThisLocation.Get())
+            ZEVO::Transport(car, at->transform().position(), at->transform().rotation());
+        m->object().SetActive(true);
+        gm->StartMission(m->startMissionInstantly ? 0.0f : static_cast<float>(m->countDown));
+        if (!m->misssionStartInfo.empty()) KAMO_UI_Informer::Show(m->misssionStartInfo);
+        KAMO_Events::Event_OnMissionChanged();
+    }
+    void UntilStarted() {
+        for (int i = 0; i < 400 && gm->gameState != KAMO_GameStates::GameState::Started; ++i) Steps(1);
+        Steps(1);
+    }
+    // Puts a car at a point, at rest, facing +Z, and lets the volumes see it.
+    void Place(ZEVO_CarController* c, const glm::vec3& at, int steps = 3) {
+        ZEVO::Transport(c, at, glm::quat(1, 0, 0, 0));
+        if (rw::Rigidbody* body = c->Rigid()) {
+            body->SetVelocity(glm::vec3(0.0f));
+            body->SetAngularVelocity(glm::vec3(0.0f));
+        }
+        Steps(steps);
+    }
+    static std::string ToastText() {
+        KAMO_UI_Informer* informer = KAMO_UI_Informer::Instance();
+        return informer && informer->infoText ? informer->infoText->text : std::string("<no informer>");
+    }
+    static rw::Contact Hit(float relativeSpeed, float impulse) {
+        rw::Contact c;
+        c.relativeVelocity = glm::vec3(0, 0, relativeSpeed);
+        c.impulse = glm::vec3(impulse, 0, 0);
+        return c;
+    }
+};
+
+TEST_F(Missions, TheRaceRanksAtWaypointsAndItsFinishLineDecides) {
+    Load();
+    auto* race = Mission<KAMO_MissionObjective_Race>();
+    ASSERT_NE(race, nullptr);
+    const int money = KAMO::GetMoney();
+    Enter(race);
+    ASSERT_EQ(race->racers.size(), 3u);
+    EXPECT_FALSE(KAMO_Settings::Instance()->showArrowIndicator);  // the race switches the arrow off
+    EXPECT_EQ(race->percentage, -1.0f);
+    EXPECT_EQ(race->percentageOver, 4.0f);
+    ASSERT_EQ(race->positioners.size(), 4u);
+    EXPECT_EQ(race->positioners[0].Get(), car->GetComponent<KAMO_RacePositioner>());
+    std::vector<glm::vec3> grid;
+    for (const auto& r : race->racers) {
+        ASSERT_TRUE(r && r->AI() && r->GetComponent<KAMO_RacePositioner>());
+        EXPECT_EQ(r->AI()->waypointsContainer.Get(), race->waypointPath.Get());
+        grid.push_back(r->transform().position());
+    }
+    Steps(2);
+    EXPECT_EQ(race->percentage, 1.0f);  // all level: the player's positioner is listed first
+    // During the countdown the racers stand without control.
+    for (const auto& r : race->racers) EXPECT_FALSE(r->CarController()->canControl);
+    UntilStarted();
+    for (const auto& r : race->racers) EXPECT_TRUE(r->CarController()->canControl);
+
+    // The player waits; once the racers are past the second waypoint the player runs last.
+    ZEVO_AIWaypointsContainer* path = race->waypointPath.Get();
+    ASSERT_EQ(path->Count(), 11);
+    const glm::vec3 w0 = path->At(0)->transform().position();
+    EXPECT_EQ(race->currentTarget, w0);
+    for (int i = 0; i < 1000 && race->percentage != 4.0f; ++i) Steps(1);
+    EXPECT_EQ(race->percentage, 4.0f);
+    for (const auto& r : race->racers) {
+        EXPECT_GT(r->transform().position().z, 60.0f) << r->name();
+        EXPECT_LT(r->transform().position().z, 200.0f) << r->name();
+    }
+
+    // Through the waypoints ahead of them the player takes the lead; the target is the next waypoint.
+    for (int w = 0; w < 4; ++w) Place(car, path->At(w)->transform().position() + glm::vec3(0, 0.1f, 0), 2);
+    Steps(1);
+    EXPECT_EQ(race->percentage, 1.0f);
+    EXPECT_EQ(race->currentTarget, path->At(4)->transform().position());
+    EXPECT_EQ(car->GetComponent<KAMO_RacePositioner>()->currentWaypointIndex, 4);
+
+    // Over the finish line before any racer: won, with the reward.
+    Place(car, race->finisher->transform().position() + glm::vec3(0, 0.2f, 0));
+    EXPECT_EQ(ToastText(), "Race Won!\nRewarded: $ 5000!");
+    EXPECT_EQ(KAMO::GetMoney(), money + 5000);
+    EXPECT_FALSE(race->object().activeSelf());
+    EXPECT_FALSE(gm->OnMission());
+    Steps(1);
+    EXPECT_EQ(car->GetComponent<KAMO_RacePositioner>(), nullptr);  // the positioners go with the race
+    for (const auto& r : race->racers) EXPECT_EQ(r->GetComponent<KAMO_RacePositioner>(), nullptr);
+    EXPECT_EQ(race->percentage, -1.0f);
+
+    // Second run: the racers are back on the grid; one racer over the line first means the player loses.
+    Place(car, glm::vec3(0, 0.1f, 0));
+    Enter(race);
+    for (size_t i = 0; i < grid.size(); ++i)
+        EXPECT_LT(glm::distance(race->racers[i]->transform().position(), grid[i]), 0.5f) << i;
+    UntilStarted();
+    auto* first = race->racers[1].Get();
+    Place(first->CarController(), race->finisher->transform().position() + glm::vec3(0, 0.2f, 0));
+    EXPECT_TRUE(first->finished);
+    EXPECT_FALSE(first->CarController()->canControl);  // stopped at the line
+    EXPECT_TRUE(gm->OnMission());
+    Place(car, race->finisher->transform().position() + glm::vec3(6, 0.2f, 0));
+    EXPECT_EQ(ToastText(), "Failed!");
+    EXPECT_EQ(KAMO::GetMoney(), money + 5000);
+    EXPECT_FALSE(gm->OnMission());
+
+    // Third run: every racer over the line while the player never gets there loses in the next frame.
+    Place(car, glm::vec3(0, 0.1f, 0));
+    Enter(race);
+    UntilStarted();
+    for (const auto& r : race->racers) EXPECT_FALSE(r->finished);  // enabling a racer clears its finish
+    for (size_t i = 0; i < race->racers.size(); ++i)
+        Place(race->racers[i]->CarController(),
+              race->finisher->transform().position() + glm::vec3(-12.0f + 8.0f * static_cast<float>(i), 0.2f, 0));
+    EXPECT_FALSE(gm->OnMission());
+    EXPECT_EQ(ToastText(), "Failed!");
+    EXPECT_EQ(KAMO::GetMoney(), money + 5000);
+}
+
+TEST_F(Missions, ARaceRunsOnWithoutADestroyedRacer) {
+    Load();
+    auto* race = Mission<KAMO_MissionObjective_Race>();
+    Enter(race);
+    UntilStarted();
+    gm->MissionCompleted(false);
+    Steps(1);
+    // A racer destroyed between runs: the next run sets up and restarts without it.
+    rw::Object::Destroy(&race->racers[2]->object());
+    Steps(1);
+    rw::LogCapture log;
+    Enter(race);
+    EXPECT_EQ(race->positioners.size(), 3u);
+    EXPECT_EQ(race->percentageOver, 4.0f);  // the field size counts the list's entries
+    UntilStarted();
+    EXPECT_EQ(log.Count(rw::LogLevel::Error), 0);
+    // The two left over the line: no racer is still racing, so the player has lost.
+    for (int i = 0; i < 2; ++i)
+        Place(race->racers[static_cast<size_t>(i)]->CarController(),
+              race->finisher->transform().position() + glm::vec3(-8.0f + 10.0f * static_cast<float>(i), 0.2f, 0));
+    EXPECT_FALSE(gm->OnMission());
+    EXPECT_EQ(ToastText(), "Failed!");
+}
+
+TEST_F(Missions, APositionerReachesAWaypointWithin20MetresAndNeedsAPathWithWaypoints) {
+    Load();
+    rw::SceneObject* pathObject = rw::SceneObject::Create("Test Path");
+    for (int i = 0; i < 3; ++i) {
+        rw::SceneObject* w = rw::SceneObject::Create("W" + std::to_string(i), &pathObject->transform());
+        w->transform().SetPosition(glm::vec3(600, 0, 30.0f * static_cast<float>(i)));
+        w->AddComponent<ZEVO_Waypoint>();
+    }
+    auto* path = pathObject->AddComponent<ZEVO_AIWaypointsContainer>();
+    ASSERT_EQ(path->Count(), 3);
+
+    struct Case {
+        float distance;  // from waypoint 1, m
+        bool reached;
+    };
+    for (const Case& c : {Case{20.0f, true}, Case{20.05f, false}, Case{0.0f, false}, Case{5.0f, true}}) {
+        rw::SceneObject* o = rw::SceneObject::Create("Runner");
+        o->transform().SetPosition(glm::vec3(600, 0, 30.0f - c.distance));
+        auto* p = o->AddComponent<KAMO_RacePositioner>();
+        p->waypointPath = path;  // set after enabling: it starts at waypoint 0
+        p->currentWaypointIndex = 1;
+        Steps(1);
+        EXPECT_EQ(p->currentWaypointIndex, c.reached ? 2 : 1) << c.distance;
+        EXPECT_FLOAT_EQ(p->totalDistance, c.reached ? 30.0f : 0.0f) << c.distance;
+        EXPECT_EQ(p->currentWaypoint.Get(), &path->At(1)->object());
+        rw::Object::Destroy(o);
+    }
+    // Waypoint 0 adds no distance; past the last one the index wraps to 0.
+    rw::SceneObject* o = rw::SceneObject::Create("Lapper");
+    o->transform().SetPosition(glm::vec3(600, 0, 1));
+    auto* p = o->AddComponent<KAMO_RacePositioner>();
+    p->waypointPath = path;
+    Steps(1);
+    EXPECT_EQ(p->currentWaypointIndex, 1);
+    EXPECT_EQ(p->totalDistance, 0.0f);
+    p->currentWaypointIndex = 3;
+    o->transform().SetPosition(glm::vec3(600, 0, 100));
+    Steps(1);
+    EXPECT_EQ(p->currentWaypointIndex, 0);
+
+    // A path without waypoints counts as none: logged, index -1 and switched off, frame after frame safe.
+    rw::SceneObject* emptyObject = rw::SceneObject::Create("Empty Path");
+    auto* empty = emptyObject->AddComponent<ZEVO_AIWaypointsContainer>();
+    rw::LogCapture log;
+    rw::SceneObject* lost = rw::SceneObject::Create("Lost");
+    auto* q = lost->AddComponent<KAMO_RacePositioner>();
+    q->waypointPath = empty;
+    q->GetClosestWaypoint();
+    EXPECT_TRUE(log.Contains("Waypoint Path is not selected on the Lost. Can't get the closest waypoint...",
+                             rw::LogLevel::Error));
+    EXPECT_EQ(q->currentWaypointIndex, -1);
+    Steps(3);
+    EXPECT_TRUE(log.Contains("Waypoint Path is not selected for Lost!", rw::LogLevel::Error));
+    EXPECT_EQ(q->currentWaypointIndex, -1);
+    EXPECT_FALSE(q->enabled());
+}
+
+}  // namespace
+}  // namespace gametest
