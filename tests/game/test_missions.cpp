@@ -279,5 +279,270 @@ TEST_F(Missions, APositionerReachesAWaypointWithin20MetresAndNeedsAPathWithWaypo
     EXPECT_FALSE(q->enabled());
 }
 
+
+TEST_F(Missions, CheckpointGatesAddTimeInAnyOrderAndTheLastOnePaysTheReward) {
+    Load();
+    auto* run = Mission<KAMO_MissionObjective_Checkpoint>();
+    ASSERT_NE(run, nullptr);
+    KAMO_Settings::Instance()->showArrowIndicator = false;
+    const int money = KAMO_Settings::Instance() ? KAMO::GetMoney() : 0;
+    Enter(run);
+    ASSERT_EQ(run->checkpoints.size(), 4u);
+    EXPECT_TRUE(KAMO_Settings::Instance()->showArrowIndicator);  // the checkpoint run switches the arrow on
+    EXPECT_EQ(ToastText(), "Pass All Checkpoints Before The Time Runs Out!");
+    EXPECT_LT(glm::distance(car->transform().position(), glm::vec3(-200, 0.1f, 0)), 0.5f);  // moved to its start
+    Steps(1);
+    EXPECT_EQ(run->percentage, 0.0f);
+    EXPECT_EQ(run->percentageOver, 100.0f);
+    EXPECT_EQ(run->currentTarget, run->checkpoints[0]->transform().position());
+    UntilStarted();
+    ASSERT_NEAR(gm->timeLimit, 15.0f, 0.1f);
+    KAMO_MissionObjective_CheckpointItem* gates[4];
+    for (int i = 0; i < 4; ++i) gates[i] = run->checkpoints[static_cast<size_t>(i)].Get();
+    gates[0]->addSeconds = 1;
+    const glm::vec3 lift(0, 0.3f, 0);
+
+    // Another car's collider, and a player component that is not the gameplay manager's, pass nothing.
+    rw::SceneObject* stranger = rw::SceneObject::Create("Stranger");
+    stranger->AddComponent<KAMO_Player>();
+    auto* strangerCollider = stranger->AddComponent<rw::BoxCollider>();
+    gates[1]->OnVolumeEnter(*strangerCollider);
+    EXPECT_FALSE(gates[1]->passed);
+
+    // The third gate first: a quarter passed, and the target is still the second gate in list order.
+    float limit = gm->timeLimit;
+    Place(car, gates[2]->transform().position() + lift);
+    EXPECT_TRUE(gates[2]->passed);
+    EXPECT_EQ(ToastText(), "Added 3 seconds!");
+    EXPECT_NEAR(gm->timeLimit, limit + 3.0f - 3 * rwtest::kTestStep, 1e-3f);
+    EXPECT_EQ(run->percentage, 25.0f);
+    EXPECT_EQ(run->currentTarget, gates[1]->transform().position());
+    // Leaving and entering it again adds nothing.
+    limit = gm->timeLimit;
+    Place(car, gates[2]->transform().position() + glm::vec3(0, 0.3f, -20));
+    Place(car, gates[2]->transform().position() + lift);
+    EXPECT_NEAR(gm->timeLimit, limit - 6 * rwtest::kTestStep, 1e-3f);
+
+    Place(car, gates[0]->transform().position() + lift);
+    EXPECT_EQ(ToastText(), "Added 1 second!");
+    Place(car, gates[1]->transform().position() + lift);
+    EXPECT_EQ(run->percentage, 75.0f);
+    EXPECT_EQ(run->currentTarget, gates[3]->transform().position());
+    EXPECT_TRUE(gm->OnMission());
+    Place(car, gates[3]->transform().position() + lift);
+    EXPECT_EQ(ToastText(), "Checkpoints Cleared!\nRewarded: $ 2500!");
+    EXPECT_EQ(KAMO::GetMoney(), money + 2500);
+    EXPECT_FALSE(run->object().activeSelf());
+    EXPECT_EQ(run->percentage, -1.0f);
+    EXPECT_EQ(run->currentTarget, glm::vec3(0.0f));
+    EXPECT_EQ(gm->timeLimit, -1.0f);
+
+    // Time running out fails the next run without a reward; the gates were re-armed for it.
+    Enter(run);
+    for (auto* g : gates) EXPECT_FALSE(g->passed);
+    UntilStarted();
+    Place(car, gates[0]->transform().position() + lift);
+    Seconds(14.0f);
+    EXPECT_TRUE(gm->OnMission());
+    Seconds(2.5f);
+    EXPECT_FALSE(gm->OnMission());
+    EXPECT_EQ(ToastText(), "Failed!");
+    EXPECT_EQ(KAMO::GetMoney(), money + 2500);
+    EXPECT_FALSE(run->object().activeSelf());
+}
+
+TEST_F(Missions, ACheckpointRunWhoseNextGateWentMissingShowsNoTarget) {
+    Load();
+    auto* run = Mission<KAMO_MissionObjective_Checkpoint>();
+    Enter(run);
+    UntilStarted();
+    // With the second gate gone, three of four are left: the target index (4 - 3 = 1) names nothing.
+    rw::Object::Destroy(&run->checkpoints[1]->object());
+    Steps(2);
+    EXPECT_EQ(run->totalCheckpoints, 4);
+    EXPECT_EQ(run->remainingCheckpoints, 3);
+    EXPECT_EQ(run->percentage, 25.0f);
+    EXPECT_EQ(run->currentTarget, glm::vec3(0.0f));
+    // The rest still counts: passing the three present gates completes the run.
+    for (size_t i : {0u, 2u, 3u}) Place(car, run->checkpoints[i]->transform().position() + glm::vec3(0, 0.3f, 0));
+    EXPECT_FALSE(gm->OnMission());
+    EXPECT_EQ(ToastText(), "Checkpoints Cleared!\nRewarded: $ 2500!");
+}
+
+TEST_F(Missions, DrivingThroughTheConesKnocksThemOverAddsTimeAndSuccessStandsThemUp) {
+    Load();
+    auto* run = Mission<KAMO_MissionObjective_Trailblazer>();
+    ASSERT_NE(run, nullptr);
+    const int money = KAMO::GetMoney();
+    Enter(run);
+    ASSERT_EQ(run->obstacles.size(), 5u);
+    std::vector<glm::vec3> standing;
+    for (const auto& c : run->obstacles) {
+        ASSERT_TRUE(c->rigid && c->col);
+        EXPECT_TRUE(c->col->isTrigger);
+        EXPECT_TRUE(c->rigid->isKinematic);
+        standing.push_back(c->transform().position());
+    }
+    UntilStarted();
+    ASSERT_NEAR(gm->timeLimit, 10.0f, 0.1f);
+
+    // Straight up the line of cones at about 40 km/h.
+    auto* driver = car->object().AddComponent<MissionTestDriver>();
+    driver->car = car;
+    driver->drive = [](ZEVO_CarController& c, ZEVO_Inputs& in) {
+        const glm::vec3 p = c.transform().position(), f = c.transform().forward();
+        in.steerInput = std::clamp(0.2f * (-100.0f - p.x) - 2.0f * std::atan2(f.x, f.z), -1.0f, 1.0f);
+        in.throttleInput = std::clamp((40.0f - c.speed) / 8.0f, 0.0f, 1.0f);
+        in.brakeInput = 0.0f;
+    };
+    std::vector<int> hitAt(5, -1);
+    std::vector<float> limitAfter(5, 0.0f);
+    for (int f = 0; f < 700 && gm->OnMission(); ++f) {
+        Steps(1);
+        for (size_t i = 0; i < 5; ++i)
+            if (hitAt[i] < 0 && run->obstacles[i]->collided) {
+                hitAt[i] = f;
+                limitAfter[i] = gm->timeLimit;
+                EXPECT_FALSE(run->obstacles[i]->col->isTrigger);  // solid and dynamic once hit
+                EXPECT_FALSE(run->obstacles[i]->rigid->isKinematic);
+                if (i < 4) {
+                    EXPECT_EQ(ToastText(), "Added 2 seconds!");
+                }
+            }
+        if (hitAt[2] >= 0 && f == hitAt[2] + 25) {
+            // Between cones: progress counts the cones hit, the target is the next one.
+            EXPECT_EQ(run->percentage, 60.0f);
+            EXPECT_EQ(run->currentTarget, run->obstacles[3]->transform().position());
+            EXPECT_GT(glm::distance(run->obstacles[2]->transform().position(), standing[2]), 0.5f);  // knocked away
+        }
+    }
+    // The last cone ends the run within the frame of its hit (its restart re-arms it at once).
+    for (size_t i = 0; i < 4; ++i) EXPECT_GE(hitAt[i], 0) << "cone " << i << " was never hit";
+    EXPECT_LT(glm::distance(car->transform().position(), standing[4]), 5.0f);
+    // Each hit added its 2 seconds to the clock (less the frames in between).
+    EXPECT_NEAR(limitAfter[1], limitAfter[0] + 2.0f - (hitAt[1] - hitAt[0]) * rwtest::kTestStep, 1e-3f);
+    EXPECT_FALSE(gm->OnMission());
+    EXPECT_EQ(ToastText(), "All Cones Down!\nRewarded: $ 1500!");
+    EXPECT_EQ(KAMO::GetMoney(), money + 1500);
+    // Success stands every cone up at once, armed again.
+    for (size_t i = 0; i < 5; ++i) {
+        auto* c = run->obstacles[i].Get();
+        EXPECT_LT(glm::distance(c->transform().position(), standing[i]), 1e-3f) << i;
+        EXPECT_FALSE(c->collided);
+        EXPECT_TRUE(c->col->isTrigger);
+        EXPECT_TRUE(c->rigid->isKinematic);
+    }
+    rw::Object::Destroy(driver);
+
+    // A second entry of a hit cone adds nothing, and a cone recorded at the world origin stays where it is.
+    Place(car, glm::vec3(-100, 0.1f, 0));
+    Enter(run);
+    UntilStarted();
+    auto* cone = run->obstacles[0].Get();
+    cone->Collide(car->transform());
+    const float limit = gm->timeLimit;
+    cone->OnVolumeEnter(*car->GetComponentInChildren<rw::Collider>());
+    EXPECT_EQ(gm->timeLimit, limit);
+    run->defaultPositions[4] = glm::vec3(0.0f);
+    run->obstacles[4]->transform().SetPosition(glm::vec3(-90, 0.375f, 90));
+    run->Restart();
+    EXPECT_EQ(run->obstacles[4]->transform().position(), glm::vec3(-90, 0.375f, 90));
+    EXPECT_LT(glm::distance(cone->transform().position(), standing[0]), 1e-3f);
+    EXPECT_FALSE(cone->collided);
+}
+
+TEST_F(Missions, ThePursuitTargetFleesTakesDamageFromHitsAndEndsTheMissionWhenWrecked) {
+    Load();
+    auto* pursuit = Mission<KAMO_MissionObjective_Pursuit>();
+    ASSERT_NE(pursuit, nullptr);
+    const int money = KAMO::GetMoney();
+    Enter(pursuit);
+    auto* target = dynamic_cast<KAMO_MissionObjective_Pursuit_Vehicle*>(pursuit->pursuitVehicle.Get());
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target->AI(), nullptr);
+    EXPECT_EQ(target->waypointPath.Get(), pursuit->waypointPath.Get());
+    EXPECT_EQ(target->AI()->waypointsContainer.Get(), pursuit->waypointPath.Get());
+    const glm::vec3 start = pursuit->defaultPosition;
+    EXPECT_LT(glm::distance(start, glm::vec3(150, 0.6f, 10)), 0.1f);
+    Steps(1);
+    EXPECT_FALSE(target->CarController()->canControl);  // it waits for the countdown
+    EXPECT_EQ(pursuit->percentage, 0.0f);
+    UntilStarted();
+    EXPECT_TRUE(target->CarController()->canControl);
+    Seconds(5.0f);
+    EXPECT_GT(glm::distance(target->transform().position(), start), 15.0f);  // fleeing along its path
+    EXPECT_EQ(pursuit->currentTarget, target->transform().position());
+
+    target->damageMP = 1.0f;
+    struct Case {
+        float relativeSpeed, impulse, damageAfter;
+    };
+    for (const Case& c : {Case{4.9f, 500000, 0}, Case{5, 10000, 1}, Case{12, 25000, 3.5f}}) {
+        target->OnContactBegin(Hit(c.relativeSpeed, c.impulse));
+        Steps(1);
+        EXPECT_NEAR(target->damage, c.damageAfter, 1e-4f) << c.impulse;
+        EXPECT_NEAR(pursuit->percentage, c.damageAfter, 1e-4f);
+    }
+    EXPECT_TRUE(gm->OnMission());
+    // The hit that takes it over 100 wrecks it; the mission ends with the reward in that frame.
+    target->damage = 99.5f;
+    target->OnContactBegin(Hit(10, 10000));
+    EXPECT_EQ(target->damage, 100.0f);
+    EXPECT_FALSE(target->CarController()->canControl);
+    Steps(1);
+    EXPECT_FALSE(gm->OnMission());
+    EXPECT_EQ(ToastText(), "Target Down!\nRewarded: $ 4000!");
+    EXPECT_EQ(KAMO::GetMoney(), money + 4000);
+    EXPECT_EQ(target->damage, 0.0f);  // disabling leaves it at rest, repaired
+    EXPECT_EQ(pursuit->percentage, -1.0f);
+
+    // A second run starts from the recorded start pose with no damage.
+    Enter(pursuit);
+    EXPECT_LT(glm::distance(target->transform().position(), start), 0.5f);
+    EXPECT_EQ(target->damage, 0.0f);
+    EXPECT_FALSE(target->CarController()->canControl);
+    UntilStarted();
+    // Damage clamped to exactly 100 without a wreck still ends the pursuit.
+    target->damage = 150.0f;
+    Steps(2);
+    EXPECT_FALSE(gm->OnMission());
+    EXPECT_EQ(KAMO::GetMoney(), money + 8000);
+}
+
+TEST_F(Missions, APursuitWithoutItsTargetLogsAndEndsOnlyByTheTimeLimit) {
+    Load();
+    // A pursuit mission that never had a target.
+    rw::SceneObject* o = rw::SceneObject::Create("Empty Pursuit");
+    o->SetActive(false);
+    auto* empty = o->AddComponent<KAMO_MissionObjective_Pursuit>();
+    empty->timeLimited = true;
+    empty->time = 2.0f;
+    empty->startMissionInstantly = false;
+    empty->countDown = 1;
+    rw::LogCapture log;
+    Enter(empty);
+    EXPECT_TRUE(log.Contains("Pursuit vehicle is not selected for the Empty Pursuit!", rw::LogLevel::Error));
+    UntilStarted();
+    Seconds(2.5f);
+    EXPECT_FALSE(gm->OnMission());
+    EXPECT_EQ(ToastText(), "Failed!");
+    EXPECT_FALSE(o->activeSelf());
+
+    // The scene's pursuit whose target was destroyed after it was set up: a new run, its start and its end are safe.
+    auto* pursuit = Mission<KAMO_MissionObjective_Pursuit>();
+    Enter(pursuit);
+    UntilStarted();
+    gm->MissionCompleted(false);
+    rw::Object::Destroy(&pursuit->pursuitVehicle->object());
+    Steps(1);
+    const int money = KAMO::GetMoney();
+    Enter(pursuit);
+    UntilStarted();
+    Seconds(1.0f);
+    gm->MissionCompleted(false);
+    Steps(1);
+    EXPECT_FALSE(pursuit->object().activeSelf());
+    EXPECT_EQ(KAMO::GetMoney(), money);
+}
 }  // namespace
 }  // namespace gametest
