@@ -4,6 +4,9 @@
 // ranked at its waypoints and decided by its finish line; running out of time
 // fails without a reward. Also the positioner's reach rule and the set-up
 // faults the objectives survive.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "game/Base/AKAMO_Mission.hpp"
 #include "game/Base/KAMO_Events.hpp"
+#include "game/City/CityBuilder.hpp"
 #include "game/Managers/KAMO_GameplayManager.hpp"
 #include "game/Missions/KAMO_MissionObjective_Checkpoint.hpp"
 #include "game/Missions/KAMO_MissionObjective_CheckpointItem.hpp"
@@ -544,5 +548,184 @@ TEST_F(Missions, APursuitWithoutItsTargetLogsAndEndsOnlyByTheTimeLimit) {
     EXPECT_FALSE(pursuit->object().activeSelf());
     EXPECT_EQ(KAMO::GetMoney(), money);
 }
+
+// The City's authored missions: each template's gates, cones, waypoints and
+// starts lie on the streets, it builds without a warning, starts through the
+// gameplay manager and runs; the checkpoint runs pay out through their gates
+// and the racers and the fleeing van get under way along their routes.
+class CityMissions : public Missions {
+protected:
+    const city::Layout* layout = nullptr;
+    void LoadCity() {
+        engine.AddSubsystem(std::make_unique<rw::NavigationSystem>());
+        ASSERT_TRUE(rw::SceneManager::LoadScene(SceneIndex("city")));
+        Steps(1);
+        gm = KAMO_GameplayManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        UntilStarted();
+        car = gm->PlayerCar();
+        const CityBuilder* builder = rw::FindObjectOfType<CityBuilder>();
+        ASSERT_TRUE(car && builder && builder->layout());
+        layout = builder->layout();
+    }
+    // On a carriageway at road height.
+    void ExpectOnRoad(const glm::vec3& p, float above, const std::string& what) const {
+        EXPECT_TRUE(layout->OnRoad(p.x, p.z)) << what << " at " << p.x << ", " << p.z << " is off the streets";
+        EXPECT_NEAR(p.y - layout->Height(p.x, p.z), above, 0.15f) << what;
+    }
+    AKAMO_Mission* Build(const std::string& name) {
+        auto tmpl = rw::Assets::Get<rw::ObjectTemplate>(name);
+        if (!tmpl) return nullptr;
+        rw::SceneObject* o = rw::Instantiate(*tmpl, rw::SpawnOptions{});
+        return o ? o->GetComponent<AKAMO_Mission>() : nullptr;
+    }
+    static std::vector<std::string> Templates(const std::string& prefix) {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(std::string(ROADWEND_ASSET_DIR) + "/missions"))
+            if (e.path().stem().string().starts_with(prefix)) names.push_back(e.path().stem().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(CityMissions, EveryTemplateLiesOnTheStreetsBuildsCleanlyAndStarts) {
+    LoadCity();
+    const std::vector<std::string> all = Templates("KAMO_Mission_");
+    int races = 0, checkpoints = 0, cones = 0, pursuits = 0;
+    for (const std::string& name : all) {
+        SCOPED_TRACE(name);
+        rw::LogCapture log;
+        AKAMO_Mission* m = Build(name);
+        ASSERT_NE(m, nullptr);
+        EXPECT_FALSE(m->object().activeSelf());  // inactive until started
+        EXPECT_EQ(log.Count(rw::LogLevel::Warning), 0) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+        ASSERT_TRUE(m->timeLimited);
+        ASSERT_TRUE(m->rewardPlayer);
+        EXPECT_GT(m->reward, 0);
+        rw::SceneObject* start = m->transportToThisLocation.Get();
+        ASSERT_NE(start, nullptr);
+        ExpectOnRoad(start->transform().position(), 0.4f, "the start");
+        for (auto* w : m->object().GetComponentsInChildren<ZEVO_Waypoint>(true))
+            ExpectOnRoad(w->transform().position(), 0.5f, w->name());
+        for (auto* g : m->object().GetComponentsInChildren<KAMO_MissionObjective_CheckpointItem>(true))
+            ExpectOnRoad(g->transform().position(), 0.0f, g->name());
+        for (auto* c : m->object().GetComponentsInChildren<KAMO_MissionObjective_TrailblazerItem>(true))
+            ExpectOnRoad(c->transform().position(), 0.375f, c->name());
+        for (auto* v : m->object().GetComponentsInChildren<AKAMO_Vehicle>(true))
+            ExpectOnRoad(v->transform().position(), 0.6f, v->name());
+
+        Enter(m);
+        UntilStarted();
+        Seconds(6.0f);
+        EXPECT_TRUE(gm->OnMission());
+        EXPECT_EQ(log.Count(rw::LogLevel::Error), 0) << (log.Lines().empty() ? "" : log.Lines().back().text);
+        if (auto* race = dynamic_cast<KAMO_MissionObjective_Race*>(m)) {
+            ++races;
+            EXPECT_EQ(race->racers.size(), 3u);
+            EXPECT_GE(race->percentage, 1.0f);
+            EXPECT_LE(race->percentage, 4.0f);
+            for (const auto& r : race->racers) {
+                const auto* p = r->GetComponent<KAMO_RacePositioner>();
+                ASSERT_NE(p, nullptr);
+                EXPECT_GT(p->totalDistance, 30.0f) << r->name() << " is not under way";
+            }
+        } else if (auto* run = dynamic_cast<KAMO_MissionObjective_Checkpoint*>(m)) {
+            ++checkpoints;
+            EXPECT_GE(run->checkpoints.size(), 6u);
+            EXPECT_EQ(run->currentTarget, run->checkpoints[0]->transform().position());
+        } else if (auto* slalom = dynamic_cast<KAMO_MissionObjective_Trailblazer*>(m)) {
+            ++cones;
+            EXPECT_GE(slalom->obstacles.size(), 8u);
+            EXPECT_EQ(slalom->percentage, 0.0f);
+        } else if (auto* chase = dynamic_cast<KAMO_MissionObjective_Pursuit*>(m)) {
+            ++pursuits;
+            ASSERT_NE(chase->pursuitVehicle.Get(), nullptr);
+            EXPECT_GT(glm::distance(chase->pursuitVehicle->transform().position(), chase->defaultPosition), 20.0f);
+            EXPECT_EQ(chase->currentTarget, chase->pursuitVehicle->transform().position());
+        }
+        gm->MissionCompleted(false);
+        EXPECT_FALSE(m->object().activeSelf());
+        rw::Object::Destroy(&m->object());
+        Steps(1);
+    }
+    EXPECT_GE(races, 2);
+    EXPECT_GE(checkpoints, 2);
+    EXPECT_GE(cones, 1);
+    EXPECT_GE(pursuits, 1);
+}
+
+TEST_F(CityMissions, TheCheckpointRunsPayOutThroughTheirGates) {
+    LoadCity();
+    for (const std::string& name : Templates("KAMO_Mission_Checkpoint_")) {
+        SCOPED_TRACE(name);
+        auto* run = dynamic_cast<KAMO_MissionObjective_Checkpoint*>(Build(name));
+        ASSERT_NE(run, nullptr);
+        const int money = KAMO::GetMoney();
+        Enter(run);
+        UntilStarted();
+        for (const auto& g : run->checkpoints) {
+            const rw::Transform& t = g->transform();
+            ZEVO::Transport(car, t.position() + glm::vec3(0, 0.4f, 0), t.rotation());
+            Steps(3);
+        }
+        EXPECT_FALSE(gm->OnMission());
+        EXPECT_EQ(ToastText(), "Checkpoints Cleared!\nRewarded: $ " + std::to_string(run->reward) + "!");
+        EXPECT_EQ(KAMO::GetMoney(), money + run->reward);
+        rw::Object::Destroy(&run->object());
+        Steps(1);
+    }
+}
+
+TEST_F(CityMissions, EveryRacerDrivesItsRaceToTheFinishLine) {
+    LoadCity();
+    for (const std::string& name : Templates("KAMO_Mission_Race_")) {
+        SCOPED_TRACE(name);
+        auto* race = dynamic_cast<KAMO_MissionObjective_Race*>(Build(name));
+        ASSERT_NE(race, nullptr);
+        Enter(race);
+        UntilStarted();
+        // The player waits at the grid: the racers drive the whole route and the last one over the line ends it.
+        int firstAt = -1, frames = 0;
+        for (; frames < 7000 && gm->OnMission(); ++frames) {
+            Steps(1);
+            if (firstAt < 0 && race->remainingRacers < 3) firstAt = frames;
+        }
+        ASSERT_GE(firstAt, 0) << "no racer finished";
+        std::printf("%s: first racer over the line after %.1f s, the last after %.1f s (limit %.0f s)\n", name.c_str(),
+                    firstAt * rwtest::kTestStep, frames * rwtest::kTestStep, race->time);
+        EXPECT_FALSE(gm->OnMission());
+        EXPECT_EQ(ToastText(), "Failed!");
+        for (const auto& r : race->racers)
+            EXPECT_TRUE(r->finished) << r->name() << " stopped at " << r->transform().position().x << ", "
+                                     << r->transform().position().z;
+        EXPECT_LT(frames * rwtest::kTestStep, race->time);  // the field finishes well inside the limit
+        rw::Object::Destroy(&race->object());
+        Steps(1);
+    }
+}
+
+TEST_F(CityMissions, ThePursuitVanFleesRoundItsLoop) {
+    LoadCity();
+    auto* chase = dynamic_cast<KAMO_MissionObjective_Pursuit*>(Build("KAMO_Mission_Pursuit_1"));
+    ASSERT_NE(chase, nullptr);
+    Enter(chase);
+    UntilStarted();
+    AKAMO_Vehicle* van = chase->pursuitVehicle.Get();
+    ASSERT_NE(van, nullptr);
+    // A minute on the run with nobody after it: it keeps going along the path.
+    float travelled = 0.0f;
+    glm::vec3 last = van->transform().position();
+    for (int f = 0; f < 3000; ++f) {
+        Steps(1);
+        travelled += glm::distance(van->transform().position(), last);
+        last = van->transform().position();
+    }
+    std::printf("Pursuit van: %.0f m in 60 s, damage %.1f\n", travelled, van->damage);
+    EXPECT_GT(travelled, 700.0f);
+    EXPECT_GT(van->AI()->currentWaypointIndex, 20);
+    EXPECT_TRUE(gm->OnMission());
+    EXPECT_TRUE(van->IsAlive());
+}
+
 }  // namespace
 }  // namespace gametest
