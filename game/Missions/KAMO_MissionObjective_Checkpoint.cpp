@@ -13,6 +13,13 @@ RW_REGISTER(KAMO_MissionObjective_Checkpoint, t) {
     t.Method("Restart", &KAMO_MissionObjective_Checkpoint::Restart);
 }
 
+KAMO_MissionObjective_Checkpoint::KAMO_MissionObjective_Checkpoint() {
+    misssionStartInfo = "Pass All Checkpoints Before The Time Runs Out!";
+    time = 15.0f;
+    startMissionInstantly = false;
+    timeLimited = true;
+}
+
 void KAMO_MissionObjective_Checkpoint::OnCreated() { Initialize(); }
 
 void KAMO_MissionObjective_Checkpoint::ResetCounters() {

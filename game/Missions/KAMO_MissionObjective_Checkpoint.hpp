@@ -19,6 +19,9 @@ class KAMO_MissionObjective_CheckpointItem;
 class KAMO_MissionObjective_Checkpoint : public AKAMO_Mission, public IKAMO_CheckEditorError {
     RW_TYPE(KAMO_MissionObjective_Checkpoint, AKAMO_Mission)
 public:
+    // A new objective of this kind: counted down, time-limited, with its start text and limit.
+    KAMO_MissionObjective_Checkpoint();
+
     std::vector<rw::Ref<KAMO_MissionObjective_CheckpointItem>> checkpoints;  // in passing order (scene order)
     std::vector<glm::vec3> defaultPositions;                                 // m, each gate's recorded position
     std::vector<glm::quat> defaultRotations;                                 // each gate's recorded rotation

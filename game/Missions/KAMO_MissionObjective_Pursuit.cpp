@@ -24,6 +24,13 @@ void SetControl(AKAMO_Vehicle& v, bool on) {
 }
 }  // namespace
 
+KAMO_MissionObjective_Pursuit::KAMO_MissionObjective_Pursuit() {
+    misssionStartInfo = "Take Him Out!";
+    time = 135.0f;
+    startMissionInstantly = false;
+    timeLimited = true;
+}
+
 void KAMO_MissionObjective_Pursuit::OnCreated() { Initialize(); }
 
 void KAMO_MissionObjective_Pursuit::GetVehicle() {

@@ -20,6 +20,9 @@ class ZEVO_AIWaypointsContainer;
 class KAMO_MissionObjective_Pursuit : public AKAMO_Mission, public IKAMO_CheckEditorError {
     RW_TYPE(KAMO_MissionObjective_Pursuit, AKAMO_Mission)
 public:
+    // A new objective of this kind: counted down, time-limited, with its start text and limit.
+    KAMO_MissionObjective_Pursuit();
+
     rw::Ref<AKAMO_Vehicle> pursuitVehicle;               // the fleeing car, a descendant of the mission
     rw::Ref<ZEVO_AIWaypointsContainer> waypointPath;     // the path it flees along
     glm::vec3 defaultPosition{0.0f};                     // m, its recorded start position

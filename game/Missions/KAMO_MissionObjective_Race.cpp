@@ -30,6 +30,13 @@ void SetControl(AKAMO_Vehicle& v, bool on) {
 }
 }  // namespace
 
+KAMO_MissionObjective_Race::KAMO_MissionObjective_Race() {
+    misssionStartInfo = "Win The Race!";
+    time = 135.0f;
+    startMissionInstantly = false;
+    timeLimited = true;
+}
+
 void KAMO_MissionObjective_Race::OnCreated() { Initialize(); }
 
 void KAMO_MissionObjective_Race::GetAllRacers() {

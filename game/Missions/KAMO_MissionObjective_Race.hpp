@@ -24,6 +24,9 @@ class ZEVO_AIWaypointsContainer;
 class KAMO_MissionObjective_Race : public AKAMO_Mission, public IKAMO_CheckEditorError {
     RW_TYPE(KAMO_MissionObjective_Race, AKAMO_Mission)
 public:
+    // A new objective of this kind: counted down, time-limited, with its start text and limit.
+    KAMO_MissionObjective_Race();
+
     std::vector<rw::Ref<AKAMO_Vehicle>> racers;              // the opponents, in scene order
     rw::Ref<ZEVO_AIWaypointsContainer> waypointPath;         // the path raced and measured along
     rw::Ref<KAMO_MissionObjective_Race_Finisher> finisher;   // the finish line (read by the checks)

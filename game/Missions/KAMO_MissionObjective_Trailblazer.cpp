@@ -14,6 +14,13 @@ RW_REGISTER(KAMO_MissionObjective_Trailblazer, t) {
     t.Method("Restart", &KAMO_MissionObjective_Trailblazer::Restart);
 }
 
+KAMO_MissionObjective_Trailblazer::KAMO_MissionObjective_Trailblazer() {
+    misssionStartInfo = "Hit All Cones Before The Time Runs Out!";
+    time = 10.0f;
+    startMissionInstantly = false;
+    timeLimited = true;
+}
+
 void KAMO_MissionObjective_Trailblazer::OnCreated() { Initialize(); }
 
 void KAMO_MissionObjective_Trailblazer::ResetCounters() {

@@ -19,6 +19,9 @@ class KAMO_MissionObjective_TrailblazerItem;
 class KAMO_MissionObjective_Trailblazer : public AKAMO_Mission, public IKAMO_CheckEditorError {
     RW_TYPE(KAMO_MissionObjective_Trailblazer, AKAMO_Mission)
 public:
+    // A new objective of this kind: counted down, time-limited, with its start text and limit.
+    KAMO_MissionObjective_Trailblazer();
+
     std::vector<rw::Ref<KAMO_MissionObjective_TrailblazerItem>> obstacles;  // in list (scene) order
     std::vector<glm::vec3> defaultPositions;                                // m, each cone's recorded position
     std::vector<glm::quat> defaultRotations;                                // each cone's recorded rotation

@@ -549,6 +549,32 @@ TEST_F(Missions, APursuitWithoutItsTargetLogsAndEndsOnlyByTheTimeLimit) {
     EXPECT_EQ(KAMO::GetMoney(), money);
 }
 
+TEST_F(GameTest, EachObjectiveKindStartsWithItsOwnDefaults) {
+    struct Case {
+        AKAMO_Mission* mission;
+        const char* startInfo;
+        float time;
+    };
+    rw::SceneObject* o = rw::SceneObject::Create("Objectives");
+    o->SetActive(false);
+    const Case cases[] = {
+        {o->AddComponent<KAMO_MissionObjective_Trailblazer>(), "Hit All Cones Before The Time Runs Out!", 10},
+        {o->AddComponent<KAMO_MissionObjective_Checkpoint>(), "Pass All Checkpoints Before The Time Runs Out!", 15},
+        {o->AddComponent<KAMO_MissionObjective_Race>(), "Win The Race!", 135},
+        {o->AddComponent<KAMO_MissionObjective_Pursuit>(), "Take Him Out!", 135},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.mission->misssionStartInfo, c.startInfo);
+        EXPECT_EQ(c.mission->time, c.time);
+        EXPECT_FALSE(c.mission->startMissionInstantly);
+        EXPECT_TRUE(c.mission->timeLimited);
+        EXPECT_EQ(c.mission->missionCompletedInfo, "Success!");
+        EXPECT_EQ(c.mission->reward, 10000);
+        EXPECT_EQ(c.mission->percentage, -1.0f);
+        EXPECT_EQ(c.mission->percentageOver, 100.0f);
+    }
+}
+
 // The City's authored missions: each template's gates, cones, waypoints and
 // starts lie on the streets, it builds without a warning, starts through the
 // gameplay manager and runs; the checkpoint runs pay out through their gates
