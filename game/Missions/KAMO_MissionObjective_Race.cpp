@@ -164,9 +164,11 @@ void KAMO_MissionObjective_Race::OnDisabled() {
         if (AKAMO_Vehicle* racer = r.Get())
             if (KAMO_RacePositioner* p = racer->GetComponent<KAMO_RacePositioner>()) rw::Object::Destroy(p);
     KAMO_GameplayManager* gm = KAMO_GameplayManager::Instance();
-    if (KAMO_Player* player = gm ? gm->player.Get() : nullptr)
-        if (KAMO_RacePositioner* p = player->GetComponent<KAMO_RacePositioner>()) rw::Object::Destroy(p);
-    if (KAMO_RacePositioner* p = playerPositioner_.Get()) rw::Object::Destroy(p);
+    KAMO_Player* player = gm ? gm->player.Get() : nullptr;
+    KAMO_RacePositioner* onPlayer = player ? player->GetComponent<KAMO_RacePositioner>() : nullptr;
+    if (onPlayer) rw::Object::Destroy(onPlayer);
+    // The one this race added, also when the player's car has changed since.
+    if (KAMO_RacePositioner* own = playerPositioner_.Get(); own && own != onPlayer) rw::Object::Destroy(own);
     playerPositioner_ = nullptr;
     remainingRacers = 0;
     totalRacers = 0;
