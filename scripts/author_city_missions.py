@@ -214,10 +214,10 @@ MISSIONS = {
                                 ["KAMO_Racer_Coupe", "KAMO_Racer_Coupe", "KAMO_Racer_Pickup"]),
     # North up the arterial, then left along the street at z = -60.
     "KAMO_Mission_Checkpoint_1": checkpoint("KAMO_Mission_Checkpoint_1", "Arterial Gates", [[6, 2], [6, 6], [3, 6]],
-                                            30, 75, 80, 8, 3000, 20),
+                                            30, 75, 80, 8, 3000, 25),
     # South along the east avenue, then right along the street at z = -540.
     "KAMO_Mission_Checkpoint_2": checkpoint("KAMO_Mission_Checkpoint_2", "East Avenue Gates", [[11, 7], [11, 2], [8, 2]],
-                                            20, 70, 90, 9, 4000, 20),
+                                            20, 70, 90, 9, 4000, 25),
     # A slalom along the north street at z = 660.
     "KAMO_Mission_Trailblazer_1": trailblazer("KAMO_Mission_Trailblazer_1", "North Street Slalom", [[1, 12], [6, 12]],
                                               80, 45, 16, 10, 1.4, 2500, 12),

@@ -16,7 +16,7 @@
 namespace kamo_missions {
 
 namespace {
-constexpr float kMinDamageSpeed = 5.0f;       // m/s of relative speed below which a hit does nothing
+constexpr float kMinDamageSpeed = 5.0f;        // m/s of relative speed below which a hit does nothing
 constexpr float kImpulsePerDamage = 10000.0f;  // N·s of contact impulse per point of damage
 }  // namespace
 
@@ -52,8 +52,7 @@ void ShowBarAndSmoke(AKAMO_Vehicle& vehicle, bool show) {
         if (bar) bar->object().SetActive(show);
     }
     if (settings->showEngineSmoke) {
-        KAMO_EngineSmoke* smoke =
-            show ? vehicle.EngineSmoke() : vehicle.GetComponentInChildren<KAMO_EngineSmoke>(true);
+        KAMO_EngineSmoke* smoke = show ? vehicle.EngineSmoke() : vehicle.GetComponentInChildren<KAMO_EngineSmoke>(true);
         if (smoke) smoke->object().SetActive(show);
     }
 }

@@ -23,10 +23,10 @@ public:
     // A new objective of this kind: counted down, time-limited, with its start text and limit.
     KAMO_MissionObjective_Pursuit();
 
-    rw::Ref<AKAMO_Vehicle> pursuitVehicle;               // the fleeing car, a descendant of the mission
-    rw::Ref<ZEVO_AIWaypointsContainer> waypointPath;     // the path it flees along
-    glm::vec3 defaultPosition{0.0f};                     // m, its recorded start position
-    glm::quat defaultRotation{1, 0, 0, 0};               // its recorded start rotation
+    rw::Ref<AKAMO_Vehicle> pursuitVehicle;            // the fleeing car, a descendant of the mission
+    rw::Ref<ZEVO_AIWaypointsContainer> waypointPath;  // the path it flees along
+    glm::vec3 defaultPosition{0.0f};                  // m, its recorded start position
+    glm::quat defaultRotation{1, 0, 0, 0};            // its recorded start rotation
 
     // Finds the fleeing car and records its start pose.
     void Initialize();

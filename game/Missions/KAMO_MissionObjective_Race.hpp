@@ -27,14 +27,14 @@ public:
     // A new objective of this kind: counted down, time-limited, with its start text and limit.
     KAMO_MissionObjective_Race();
 
-    std::vector<rw::Ref<AKAMO_Vehicle>> racers;              // the opponents, in scene order
-    rw::Ref<ZEVO_AIWaypointsContainer> waypointPath;         // the path raced and measured along
-    rw::Ref<KAMO_MissionObjective_Race_Finisher> finisher;   // the finish line (read by the checks)
-    std::vector<rw::Ref<KAMO_RacePositioner>> positioners;   // the player's first, then the racers'; ranked
-    std::vector<glm::vec3> defaultPositions;                 // m, each racer's recorded start position
-    std::vector<glm::quat> defaultRotations;                 // each racer's recorded start rotation
-    int remainingRacers = 0;                                 // racers present that have not finished
-    int totalRacers = 0;                                     // entries of `racers`
+    std::vector<rw::Ref<AKAMO_Vehicle>> racers;             // the opponents, in scene order
+    rw::Ref<ZEVO_AIWaypointsContainer> waypointPath;        // the path raced and measured along
+    rw::Ref<KAMO_MissionObjective_Race_Finisher> finisher;  // the finish line (read by the checks)
+    std::vector<rw::Ref<KAMO_RacePositioner>> positioners;  // the player's first, then the racers'; ranked
+    std::vector<glm::vec3> defaultPositions;                // m, each racer's recorded start position
+    std::vector<glm::quat> defaultRotations;                // each racer's recorded start rotation
+    int remainingRacers = 0;                                // racers present that have not finished
+    int totalRacers = 0;                                    // entries of `racers`
 
     // Lists the racers and records their start poses.
     void Initialize();

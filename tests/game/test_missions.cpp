@@ -283,7 +283,6 @@ TEST_F(Missions, APositionerReachesAWaypointWithin20MetresAndNeedsAPathWithWaypo
     EXPECT_FALSE(q->enabled());
 }
 
-
 TEST_F(Missions, CheckpointGatesAddTimeInAnyOrderAndTheLastOnePaysTheReward) {
     Load();
     auto* run = Mission<KAMO_MissionObjective_Checkpoint>();
