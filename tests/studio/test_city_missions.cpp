@@ -2,14 +2,25 @@
 // reserved lot offering its kind's first mission, and a checkpoint run played
 // from its marker's popup to the reward, the controls after it, the finish
 // sequence back to the race marker and the next checkpoint run on offer.
+#include <functional>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/Persistence.hpp"
+#include "engine/nav/Navigation.hpp"
+#include "engine/services/Ads.hpp"
 #include "game/Base/AKAMO_Mission.hpp"
+#include "game/Base/AKAMO_Vehicle.hpp"
 #include "game/City/CityBuilder.hpp"
 #include "game/Missions/KAMO_Marker.hpp"
 #include "game/Missions/KAMO_MarkerManager.hpp"
 #include "game/Missions/KAMO_MissionObjective_Checkpoint.hpp"
 #include "game/Missions/KAMO_MissionObjective_CheckpointItem.hpp"
+#include "game/Missions/KAMO_MissionObjective_Pursuit.hpp"
+#include "game/Missions/KAMO_MissionObjective_Race.hpp"
+#include "game/Missions/KAMO_MissionObjective_Race_Finisher.hpp"
+#include "game/Missions/KAMO_MissionObjective_Trailblazer.hpp"
+#include "game/Missions/KAMO_MissionObjective_TrailblazerItem.hpp"
+#include "ai/ZEVO_AIWaypointsContainer.hpp"
 #include "studio/Gameplay/MarkerSetup.hpp"
 #include "studio/Gameplay/MissionResultPanel.hpp"
 #include "studio/UI/PopupManager.hpp"
@@ -26,6 +37,7 @@ protected:
 
     void LoadCity() {
         rw::LogCapture log;
+        engine.AddSubsystem(std::make_unique<rw::NavigationSystem>());  // as the game runs: the drivers plan on it
         ASSERT_TRUE(rw::SceneManager::LoadScene(SceneIndex("city")));
         Steps(1);
         EXPECT_EQ(log.Count(rw::LogLevel::Warning), 0) << (log.Lines().empty() ? "" : log.Lines().back().text);
@@ -43,6 +55,32 @@ protected:
     static std::string Label(KAMO_Marker* m) {
         rw::Text* t = m && m->UI ? m->UI->GetComponentInChildren<rw::Text>(true) : nullptr;
         return t ? t->text : "<no label>";
+    }
+    // Drives into the marker, waits for its popup and clicks start; true once the mission has started.
+    bool StartFromMarker(KAMO_Marker* marker, const std::string& title) {
+        for (int i = 0; i < 600 && !marker->object().activeSelf(); ++i) Steps(1);  // re-enabled after the last one
+        ZEVO::Transport(Car(), marker->transform().position() + glm::vec3(0, 0.6f, 0), marker->transform().rotation());
+        Steps(3);
+        StartMissionPopup* popup = popups->startMissionPopup.Get();
+        EXPECT_TRUE(Shown(popup)) << title;
+        if (!Shown(popup)) return false;
+        EXPECT_EQ(popup->title->text, title);
+        Click(popup->startButton.Get());
+        for (int i = 0; i < 600 && gm->gameState != KAMO_GameStates::GameState::Started; ++i) Steps(1);
+        Steps(2);
+        EXPECT_TRUE(gm->OnMission()) << "state " << static_cast<int>(gm->gameState);
+        EXPECT_EQ(gm->currentMission.Get(), marker->connectedMission.Get())
+            << (gm->currentMission ? gm->currentMission->name() : std::string("none")) << " toast " << ToastText();
+        return gm->OnMission() && gm->currentMission.Get() == marker->connectedMission.Get();
+    }
+    // The interstitial the finish sequence shows, closed as a player would.
+    static void CloseTheAd() {
+        rw::LocalAdProvider* ads = rw::Advertisement::Local();
+        if (ads && ads->panel()) ads->CloseAd();
+    }
+    void Put(const glm::vec3& at, const glm::quat& rotation) {
+        ZEVO::Transport(Car(), at + glm::vec3(0, 0.4f, 0), rotation);
+        Steps(3);
     }
     const city::Lot* Lot(const std::string& name) const {
         for (const auto& l : layout->lots)
@@ -137,6 +175,66 @@ TEST_F(CityMissionsPlay, ACheckpointRunFromItsMarkerToTheNextRunOnOffer) {
     ASSERT_TRUE(raceMarker && raceMarker->teleportPoint);
     EXPECT_LT(glm::distance(Car()->transform().position(), raceMarker->teleportPoint->transform().position()), 2.0f);
     EXPECT_TRUE(Car()->canControl);
+}
+
+// Race, cone run and pursuit: each from its marker's popup to its reward, the
+// controls after it and the finish sequence that hands the car back.
+TEST_F(CityMissionsPlay, EveryOtherKindStartsFromItsMarkerAndPaysOut) {
+    rw::Prefs::DeleteAll();
+    LoadCity();
+    struct Kind {
+        KAMO_Marker* marker;
+        std::string title;
+        std::function<void(AKAMO_Mission*)> play;
+    } kinds[] = {
+        {setup->raceMarkers[0].Get(), popups->raceConfig->title,
+         [&](AKAMO_Mission* m) {
+             auto* race = dynamic_cast<KAMO_MissionObjective_Race*>(m);
+             ASSERT_TRUE(race && race->waypointPath && race->finisher);
+             ZEVO_AIWaypointsContainer* path = race->waypointPath.Get();
+             for (int w = 0; w < path->Count(); ++w)
+                 Put(path->At(w)->transform().position(), path->At(w)->transform().rotation());
+             Put(race->finisher->transform().position(), race->finisher->transform().rotation());
+         }},
+        {setup->trailblazerMarkers[0].Get(), popups->traialblazerConfig->title,
+         [&](AKAMO_Mission* m) {
+             auto* run = dynamic_cast<KAMO_MissionObjective_Trailblazer*>(m);
+             ASSERT_NE(run, nullptr);
+             // Low over each cone, so the body (not only the wheels) sweeps it.
+             for (const auto& cone : run->obstacles)
+                 Put(cone->transform().position() - glm::vec3(0, 0.4f, 0), Car()->transform().rotation());
+         }},
+        {setup->pursuitMarkers[0].Get(), popups->pursuitConfig->title,
+         [&](AKAMO_Mission* m) {
+             auto* chase = dynamic_cast<KAMO_MissionObjective_Pursuit*>(m);
+             ASSERT_TRUE(chase && chase->pursuitVehicle);
+             Seconds(3.0f);
+             EXPECT_GT(glm::distance(chase->pursuitVehicle->transform().position(), chase->defaultPosition), 10.0f)
+                 << "the target flees";
+             chase->pursuitVehicle->damage = 100.0f;  // rammed to a wreck
+             Steps(2);
+         }},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.title);
+        ASSERT_NE(k.marker, nullptr);
+        AKAMO_Mission* mission = k.marker->connectedMission.Get();
+        ASSERT_NE(mission, nullptr);
+        const int money = KAMO::GetMoney();
+        ASSERT_TRUE(StartFromMarker(k.marker, k.title));
+        k.play(mission);
+        EXPECT_FALSE(gm->OnMission());
+        EXPECT_EQ(KAMO::GetMoney(), money + mission->reward);
+        auto* result = rw::FindObjectOfType<MissionResultPanel>();
+        ASSERT_TRUE(result && result->panel && result->panel->activeSelf());
+        result->Continue();
+        Seconds(8.5f);
+        CloseTheAd();
+        Steps(2);
+        EXPECT_TRUE(Car()->canControl);
+    }
+    EXPECT_EQ(setup->CurrentRaceIndex(), 1) << "the first race won, the second is on offer";
+    EXPECT_EQ(Label(setup->raceMarkers[0].Get()), "Race 2");
 }
 
 }  // namespace
