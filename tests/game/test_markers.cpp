@@ -16,6 +16,10 @@
 #include "game/Player/KAMO_Player.hpp"
 #include "tests/game/GameTest.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
+#include "vehicle/Vehicle/ZEVO_Damage.hpp"
+#include "game/Misc/KAMO_RepairStation.hpp"
+#include "game/UI/KAMO_UI_Informer.hpp"
+#include "engine/ui/Graphic.hpp"
 
 // Records what the markers ask of the popup hub.
 class RecordingPopups : public rw::Component, public IKAMO_MissionPopups {
@@ -177,6 +181,34 @@ TEST_F(Markers, TheGarageMarkerReturnsToTheMenuAfterThreeSecondsInside) {
     Seconds(0.2f);
     EXPECT_EQ(menus, 1);
     KAMO_Events::OnMainMenu.UnsubscribeOwner(this);
+}
+
+// The free repair zone: a damaged player car that enters is repaired in its
+// next frame; an undamaged car, or a collider that is no car, changes nothing.
+TEST_F(Markers, TheFreeRepairZoneRepairsADamagedCarOnceItDrivesIn) {
+    KAMO_Player* player = gm->player.Get();
+    ZEVO_Damage* damage = gm->PlayerCar()->Damage();
+    ASSERT_TRUE(player && damage);
+    auto* zone = rw::SceneObject::Create("Repair Zone")->AddComponent<KAMO_RepairStation>();
+    auto* kerb = rw::SceneObject::Create("Kerb")->AddComponent<rw::BoxCollider>();
+
+    KAMO_UI_Informer::Show("-");
+    zone->OnVolumeEnter(*CarCollider());  // no damage yet: nothing to do
+    EXPECT_FALSE(damage->repairNow);
+    player->damage = 40.0f;
+    zone->OnVolumeEnter(*kerb);
+    EXPECT_EQ(player->damage, 40.0f);
+
+    zone->OnVolumeEnter(*CarCollider());
+    EXPECT_EQ(player->damage, 0.0f);
+    EXPECT_TRUE(damage->repairNow);
+    EXPECT_FALSE(damage->repaired);
+    ASSERT_NE(KAMO_UI_Informer::Instance(), nullptr);
+    EXPECT_EQ(KAMO_UI_Informer::Instance()->infoText->text, "Repaired!");
+    Steps(2);
+    zone->OnVolumeExit(*CarCollider());
+    EXPECT_TRUE(damage->repaired);
+    EXPECT_FALSE(damage->repairNow);
 }
 
 TEST_F(Markers, TheRegistriesListTheirEntriesAndSwitchEveryMissionOff) {
