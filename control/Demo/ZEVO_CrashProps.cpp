@@ -1,5 +1,6 @@
 #include "control/Demo/ZEVO_CrashProps.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.hpp"
@@ -41,6 +42,14 @@ void ZEVO_CrashProp::OnStarted() {
     body->useGravity = false;
     hinge = body;
     joint->connectedBody = body;
+}
+
+void ZEVO_CrashShredder::OnStarted() {
+    ZEVO_CrashProp::OnStarted();
+    // The torque of a step lands after this component's step, so the body's own
+    // limit keeps the spin within bounds between the checks below.
+    if (auto* body = GetComponent<rw::Rigidbody>())
+        body->maxAngularVelocity = std::min(body->maxAngularVelocity, kMaxAngularSpeed);
 }
 
 void ZEVO_CrashHammer::OnPhysicsStep() {

@@ -53,5 +53,6 @@ public:
     glm::vec3 direction{1.0f, 0.0f, 0.0f};           // local spin axis
     float force = 1000.0f;                           // N·m
 
+    void OnStarted() override;
     void OnPhysicsStep() override;
 };
