@@ -115,7 +115,7 @@ MENU_BUTTONS = [
 def launcher():
     root = "ZEVO_DemoAIO"
     buttons, groups = [], {"net": [], "shared": [], "traffic": []}
-    cols, bw, bh, gap = 3, 250, 46, 10
+    cols, bw, bh, gap = 2, 220, 44, 8
     for i, (cap, scene, group) in enumerate(MENU_BUTTONS):
         x = 24 + (i % cols) * (bw + gap)
         y = 70 + (i // cols) * (bh + gap)
@@ -125,20 +125,20 @@ def launcher():
         if group: groups[group].append(root + "/Content/" + name + ":Button")
     rows = (len(MENU_BUTTONS) + cols - 1) // cols
     info_y = 70 + rows * (bh + gap) + 4
-    content = O("Content", [R((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (-150, 0), (24 * 2 + cols * bw + (cols - 1) * gap, info_y + 100)),
+    content = O("Content", [R((0, 0.5), (0, 0.5), (0, 0.5), (24, 0), (24 * 2 + cols * bw + (cols - 1) * gap, info_y + 36)),
                             IMG(PANEL)], [
         O("Accent", [R((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 3)), IMG(ACCENT)]),
-        LABEL("Title", "ZEVO VEHICLE PACKAGE DEMOS", 26, TL(24, 14, 700, 44), WHITE, "MiddleLeft"),
+        LABEL("Title", "ZEVO VEHICLE DEMOS", 26, TL(24, 14, 440, 44), WHITE, "MiddleLeft"),
         *buttons,
-        LABEL("Networking Info", "Networking demos are not part of this build.", 16, TL(24, info_y, 780, 24), GREY,
+        LABEL("Networking Info", "Networking demos are not part of this build.", 15, TL(24, info_y, 440, 24), GREY,
               "MiddleLeft"),
-        O("Shared Assets Info", [TL(24, info_y + 26, 780, 24), TXT("The on-foot demos need the shared scripts.", 16, GREY, "MiddleLeft")], active=False),
-        O("City Traffic Info", [TL(24, info_y + 52, 780, 24), TXT("The traffic demos need the city traffic.", 16, GREY, "MiddleLeft")], active=False),
+        O("Shared Assets Info", [TL(24, info_y + 26, 440, 24), TXT("The on-foot demos need the shared scripts.", 15, GREY, "MiddleLeft")], active=False),
+        O("City Traffic Info", [TL(24, info_y + 52, 440, 24), TXT("The traffic demos need the city traffic.", 15, GREY, "MiddleLeft")], active=False),
     ])
-    credits = O("Credits", [R((1, 0.5), (1, 0.5), (1, 0.5), (-40, 0), (300, 180)), IMG(PANEL)], [
+    credits = O("Credits", [R((1, 0), (1, 0), (1, 0), (-24, 24), (300, 150)), IMG(PANEL)], [
         O("Accent", [R((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 3)), IMG(ACCENT)]),
         LABEL("Heading", "CREDITS", 20, TL(20, 12, 260, 30), ACCENT, "MiddleLeft"),
-        O("Credits Text", [TL(20, 50, 260, 110), TXT("", 18, WHITE, "UpperLeft", True),
+        O("Credits Text", [TL(20, 48, 270, 90), TXT("", 18, WHITE, "UpperLeft", True),
                            {"type": "ZEVO_UI_CreditsText"}]),
     ])
     back = BUTTON("Back", "< MENU", TL(16, 16, 130, 40), [CALL(root + "/Back", "ZEVO_UI_SceneSelector", "OnClick")],
@@ -156,12 +156,13 @@ def launcher():
 def menu_scene():
     objs = WORLD(register_last=False)
     objs += [
-        BOX("Podium", (0, 0.05, 0), (7, 0.1, 7), [0.55, 0.42, 0.18, 1]),
+        BOX("Podium", (0, 0.05, 0), (6, 0.1, 6), [0.34, 0.35, 0.38, 1]),
+        BOX("Podium Edge", (0, 0.02, 0), (6.4, 0.04, 6.4), [1.0, 0.62, 0.12, 1]),
         {"name": "Showcase Car", "template": "Roadwend_Coupe", "position": [0, 0.45, 0], "rotation": [0, 30, 0]},
         O("Showcase Camera", [{"type": "Camera", "fieldOfView": 50, "clearFlags": "SolidColor",
                                "backgroundColor": [0.16, 0.2, 0.27, 1]},
-                              {"type": "ZEVO_CameraCarSelection", "target": "Showcase Car", "distance": 7.5,
-                               "speed": 8, "angle": 12}], tag="MainCamera", position=[0, 2, -8]),
+                              {"type": "ZEVO_CameraCarSelection", "target": "Showcase Car", "distance": 8.5,
+                               "speed": 8, "angle": 14}], tag="MainCamera", position=[0, 2, -8]),
         launcher(),
     ]
     return {"type": "Scene", "$comment": "The demo menu: the launcher (scene buttons, credits, the back button and the loading panel survive scene loads) over a showcase car under the orbiting selection camera. Written by scripts/demo_scenes.py.", "objects": objs}
@@ -267,7 +268,7 @@ def panels_scene():
                 ("Deregister", "DEREGISTER", "Register", False), ("Control On", "CONTROL ON", "SetCanControl", True),
                 ("Control Off", "CONTROL OFF", "SetCanControl", False), ("Engine On", "ENGINE ON", "SetEngine", True),
                 ("Engine Off", "ENGINE OFF", "SetEngine", False)]
-    api_buttons = [BUTTON(n, cap, TL(12 + (i % 2) * 150 if i else 12, 46 + ((i + 1) // 2) * 50, 292 if i == 0 else 142, 42),
+    api_buttons = [BUTTON(n, cap, TL(12 + ((i - 1) % 2) * 150 if i else 12, 46 + ((i + 1) // 2) * 50, 292 if i == 0 else 142, 42),
                           [CALL(A, "ZEVO_UI_APITest", m, a)], size=15) for i, (n, cap, m, a) in enumerate(api_rows)]
     api = O("API", [TL(16, 70, 316, 46 + 4 * 50 + 10), IMG(PANEL),
                     {"type": "ZEVO_UI_APITest", "spawnableVehicle": "Roadwend_Coupe"}], [
@@ -313,12 +314,12 @@ def damage_scene():
         # the crash lane (x = -12): hammer, press, shredder
         post("Hammer Post L", -15, 60, 6), post("Hammer Post R", -9, 60, 6),
         BOX("Hammer Beam", (-12, 6.1, 60), (6.4, 0.4, 0.4), [0.3, 0.3, 0.33, 1]),
-        BOX("Crash Hammer", (-12, 2.2, 60), (1.6, 1.2, 1.2), red,
+        BOX("Crash Hammer", (-12, 1.3, 60), (1.6, 1.2, 1.2), red,
             extra=[{"type": "Rigidbody", "mass": 600, "angularDrag": 0.2},
-                   hinge_joint((0, 3.7, 0), {"angularXMotion": "Free"}),
+                   hinge_joint((0, 4.6, 0), {"angularXMotion": "Free"}),
                    {"type": "ZEVO_CrashHammer", "length": 1, "speed": 1.2}],
-            children=[O("Hinge Point", position=[0, 3.7, 0]),
-                      BOX("Arm", (0, 1.9, 0), (0.2, 3.6, 0.2), [0.3, 0.3, 0.33, 1], collider=False)]),
+            children=[O("Hinge Point", position=[0, 4.6, 0]),
+                      BOX("Arm", (0, 2.6, 0), (0.2, 4.0, 0.2), [0.3, 0.3, 0.33, 1], collider=False)]),
         post("Press Post L", -15, 120, 6), post("Press Post R", -9, 120, 6),
         BOX("Crash Press", (-12, 3.4, 120), (5, 0.8, 4), yellow,
             extra=[{"type": "Rigidbody", "mass": 2000},

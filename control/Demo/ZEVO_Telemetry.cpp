@@ -46,16 +46,16 @@ RW_REGISTER(ZEVO_Telemetry, t) {
 }
 
 namespace {
-std::string F0(float v) {
+// Fixed decimals; a value that rounds to zero is written without a minus sign.
+std::string Fixed(float v, int decimals) {
     char b[48];
-    std::snprintf(b, sizeof b, "%.0f", static_cast<double>(v));
-    return b;
+    std::snprintf(b, sizeof b, "%.*f", decimals, static_cast<double>(v));
+    std::string s = b;
+    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+    return s;
 }
-std::string F2(float v) {
-    char b[48];
-    std::snprintf(b, sizeof b, "%.2f", static_cast<double>(v));
-    return b;
-}
+std::string F0(float v) { return Fixed(v, 0); }
+std::string F2(float v) { return Fixed(v, 2); }
 void Put(const rw::Ref<rw::Text>& t, std::string s) {
     if (rw::Text* text = t.Get()) text->text = std::move(s);
 }

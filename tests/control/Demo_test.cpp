@@ -447,7 +447,10 @@ TEST_F(Demo, TelemetryWritesTheKnownCarsTexts) {
         EXPECT_EQ(ZEVO_Telemetry::GearText(*car), g.text);
     }
     car->externalControl = true;
+    car->clutchInput_V = -0.001f;  // rounds to zero: no minus sign
+    tele->clutch_V = NewText("cv");
     tele->Show(*car);
+    EXPECT_EQ(tele->clutch_V->text, "Vehicle Clutch: 0.00");
     EXPECT_EQ(tele->physicalSpeed->text, "Speed: 12");
     EXPECT_EQ(tele->engineRPM->text, "Engine RPM: 3457");
     EXPECT_EQ(tele->controllable->text, "Controllable: False");
