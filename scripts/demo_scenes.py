@@ -321,7 +321,7 @@ def damage_scene():
             children=[O("Hinge Point", position=[0, 4.6, 0]),
                       BOX("Arm", (0, 2.6, 0), (0.2, 4.0, 0.2), [0.3, 0.3, 0.33, 1], collider=False)]),
         post("Press Post L", -15, 120, 6), post("Press Post R", -9, 120, 6),
-        BOX("Crash Press", (-12, 3.4, 120), (5, 0.8, 4), yellow,
+        BOX("Crash Press", (-12, 2.9, 120), (5, 0.8, 4), yellow,
             extra=[{"type": "Rigidbody", "mass": 2000},
                    hinge_joint((0, 0, 0), {"yMotion": "Limited", "linearLimit": {"limit": 1.6}}),
                    {"type": "ZEVO_CrashPress", "length": 1, "speed": 1.5}],

@@ -36,6 +36,7 @@
 #include "tests/control/ControlFixture.hpp"
 #include "vehicle/Manager/ZEVO.hpp"
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
+#include "vehicle/Settings/ZEVO_Settings.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Damage.hpp"
 #include "vehicle/Vehicle/ZEVO_Engine.hpp"
@@ -471,6 +472,21 @@ TEST_F(Demo, TelemetryWritesTheKnownCarsTexts) {
     tele->Show(*car);
     EXPECT_EQ(tele->wheelInfos[0].GroundHit_Wheel->text, "Hit: ");
     EXPECT_EQ(tele->ABS->text, "ABS: Not Equipped");
+}
+
+TEST_F(Demo, SceneManagerBringsTheOverlayWhenTelemetryIsOn) {
+    ZEVO_Settings::Instance()->useTelemetry = true;
+    Floor();
+    ZEVO_CarController* car = Hatchback();
+    Frames(5);
+    std::vector<ZEVO_Telemetry*> overlays = rw::FindObjectsOfType<ZEVO_Telemetry>();
+    ASSERT_EQ(overlays.size(), 1u);
+    ZEVO_Telemetry* tele = overlays[0];
+    ASSERT_EQ(tele->wheelInfos.size(), 4u);
+    ASSERT_TRUE(tele->gear && tele->ABS && tele->wheelInfos[3].GroundHit_Wheel);
+    EXPECT_EQ(tele->gear->text, ZEVO_Telemetry::GearText(*car));
+    EXPECT_EQ(tele->wheelInfos[3].wheelName->text, "Name: " + car->AllWheelColliders()[3]->WheelCollider()->name());
+    ZEVO_Settings::Instance()->useTelemetry = false;
 }
 
 // ------------------------------------------------------------------ test panels
