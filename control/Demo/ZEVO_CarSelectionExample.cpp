@@ -100,7 +100,8 @@ void ZEVO_CarSelectionExample::SelectVehicle() {
         int index = -1;
         for (int i = 0; i < rw::SceneManager::sceneCountInBuildSettings(); ++i)
             if (rw::SceneManager::SceneNameAt(i) == nextScene) index = i;
-        if (index < 0) rw::Log::Warning("ZEVO_CarSelectionExample: the scene \"" + nextScene + "\" is not in the build list.");
+        if (index < 0)
+            rw::Log::Warning("ZEVO_CarSelectionExample: the scene \"" + nextScene + "\" is not in the build list.");
         else rw::SceneManager::LoadScene(index);
     }
 }

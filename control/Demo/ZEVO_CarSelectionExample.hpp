@@ -21,9 +21,9 @@ public:
     std::vector<rw::Ref<ZEVO_CarController>> spawnedVehicles;
     rw::Ref<rw::SceneObject> spawnPosition;
     int selectedIndex = 0;
-    rw::Ref<ZEVO_Camera> ZEVCamera;                        // the vehicle camera
-    rw::Ref<ZEVO_CameraCarSelection> selectionCamera;      // unset: the first one in the scene
-    std::string nextScene;                                 // loaded after a selection when set
+    rw::Ref<ZEVO_Camera> ZEVCamera;                    // the vehicle camera
+    rw::Ref<ZEVO_CameraCarSelection> selectionCamera;  // unset: the first one in the scene
+    std::string nextScene;                             // loaded after a selection when set
 
     // Moves to the next vehicle (wrapping) and shows it.
     void NextVehicle();

@@ -16,12 +16,12 @@ class ZEVO_CarController;
 class ZEVO_CharacterController : public rw::Component {
     RW_TYPE(ZEVO_CharacterController, rw::Component)
 public:
-    static constexpr float kSteerRate = 5.0f;         // 1/s, easing of the steering
-    static constexpr float kReverseOn = -2.0f;        // m/s forward speed at or below which the driver reverses
-    static constexpr float kReverseOff = -1.0f;       // m/s forward speed above which the driver stops reversing
-    static constexpr float kImpactSpeed = 2.5f;       // m/s relative speed of a collision that startles
-    static constexpr float kImpactDecay = 5.0f;       // 1/s
-    static constexpr float kGearDecay = 5.0f;         // 1/s
+    static constexpr float kSteerRate = 5.0f;    // 1/s, easing of the steering
+    static constexpr float kReverseOn = -2.0f;   // m/s forward speed at or below which the driver reverses
+    static constexpr float kReverseOff = -1.0f;  // m/s forward speed above which the driver stops reversing
+    static constexpr float kImpactSpeed = 2.5f;  // m/s relative speed of a collision that startles
+    static constexpr float kImpactDecay = 5.0f;  // 1/s
+    static constexpr float kGearDecay = 5.0f;    // 1/s
 
     rw::Ref<ZEVO_CarController> carController;
     rw::Ref<rw::Animator> animator;

@@ -14,7 +14,7 @@ class ZEVO_CarController;
 class ZEVO_Demo : public rw::Component {
     RW_TYPE(ZEVO_Demo, rw::Component)
 public:
-    static constexpr float kSpawnHeight = 0.5f;        // m above the taken position
+    static constexpr float kSpawnHeight = 0.5f;         // m above the taken position
     static constexpr float kEnterExitWaitTime = 10.0f;  // s, lets the enter/exit manager switch at once
 
     int selectedVehicleIndex = 0;

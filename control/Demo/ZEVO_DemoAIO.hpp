@@ -19,8 +19,8 @@ class ZEVO_DemoAIO : public rw::Component {
 public:
     rw::Ref<rw::SceneObject> content;  // the scene menu
     rw::Ref<rw::SceneObject> credits;
-    rw::Ref<rw::SceneObject> back;     // the button back to the menu
-    rw::Ref<rw::SceneObject> loading;  // shown while a scene loads
+    rw::Ref<rw::SceneObject> back;                       // the button back to the menu
+    rw::Ref<rw::SceneObject> loading;                    // shown while a scene loads
     std::vector<rw::Ref<rw::Button>> networkingButtons;  // demos this build does not contain
     rw::Ref<rw::SceneObject> networkingInfo;
     std::vector<rw::Ref<rw::Button>> sharedAssetsButtons;  // the enter/exit demos

@@ -52,9 +52,7 @@ std::shared_ptr<ZEVO_DemoScenes> ZEVO_DemoScenes::Instance() {
 
 void ZEVO_DemoScenes::ResetInstance() { instance_.reset(); }
 
-void ZEVO_DemoScenes::GetPaths() {
-    rw::Log::Info("ZEVO_DemoScenes: the scene paths are authored in the asset.");
-}
+void ZEVO_DemoScenes::GetPaths() { rw::Log::Info("ZEVO_DemoScenes: the scene paths are authored in the asset."); }
 
 void ZEVO_DemoScenes::Clean() {
     for (std::string* p :
@@ -74,5 +72,6 @@ void QHX_DemoScenes::ResetInstance() { instance_.reset(); }
 void QHX_DemoScenes::GetPaths() { rw::Log::Info("QHX_DemoScenes: the scene paths are authored in the asset."); }
 
 void QHX_DemoScenes::Clean() {
-    for (std::string* p : {&path_demo_CityFPS, &path_demo_CityTPS, &path_demo_BlankFPS, &path_demo_BlankTPS}) p->clear();
+    for (std::string* p : {&path_demo_CityFPS, &path_demo_CityTPS, &path_demo_BlankFPS, &path_demo_BlankTPS})
+        p->clear();
 }

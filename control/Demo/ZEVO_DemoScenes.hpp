@@ -47,6 +47,7 @@ public:
 
     // The asset loaded by name and cached (none when missing).
     static std::shared_ptr<ZEVO_DemoScenes> Instance();
+    // Forgets the cached asset (tests).
     static void ResetInstance();
     // Authoring step: the paths are authored in the asset, so this only says so.
     void GetPaths();
@@ -69,7 +70,9 @@ public:
     std::string path_demo_BlankFPS;
     std::string path_demo_BlankTPS;
 
+    // The asset loaded by name and cached (none when missing).
     static std::shared_ptr<QHX_DemoScenes> Instance();
+    // Forgets the cached asset (tests).
     static void ResetInstance();
     // Authoring step: the paths are authored in the asset, so this only says so.
     void GetPaths();

@@ -17,6 +17,7 @@ public:
 
     // The asset loaded by name and cached (none when missing).
     static std::shared_ptr<ZEVO_DemoVehicles> Instance();
+    // Forgets the cached asset (tests).
     static void ResetInstance();
     // The template at index, or none (logged) when the index is outside the list.
     const rw::ObjectTemplate* VehicleAt(int index) const;
@@ -31,7 +32,9 @@ public:
     std::vector<std::string> demoContent;    // names of the demo content packages
     std::vector<std::string> shaderContent;  // names of the shader packages
 
+    // The asset loaded by name and cached (none when missing).
     static std::shared_ptr<ZEVO_DemoContent> Instance();
+    // Forgets the cached asset (tests).
     static void ResetInstance();
 
 private:

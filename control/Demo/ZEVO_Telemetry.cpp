@@ -93,8 +93,8 @@ void ZEVO_Telemetry::Show(ZEVO_CarController& v) {
         if (!w) continue;
         const std::vector<std::string> s = WheelTexts(*w);
         const WheelInfo& row = wheelInfos[i];
-        const rw::Ref<rw::Text>* cells[] = {&row.wheelName,    &row.RPM_Wheel,   &row.Torque_Wheel,
-                                            &row.Brake_Wheel,  &row.Force_Wheel, &row.Angle_Wheel,
+        const rw::Ref<rw::Text>* cells[] = {&row.wheelName,      &row.RPM_Wheel,     &row.Torque_Wheel,
+                                            &row.Brake_Wheel,    &row.Force_Wheel,   &row.Angle_Wheel,
                                             &row.Sideways_Wheel, &row.Forward_Wheel, &row.GroundHit_Wheel};
         for (size_t c = 0; c < 9; ++c) Put(*cells[c], s[c]);
     }

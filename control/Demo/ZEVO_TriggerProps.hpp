@@ -38,7 +38,7 @@ class ZEVO_SpeedLimiter : public rw::Component {
     RW_TYPE(ZEVO_SpeedLimiter, rw::Component)
 public:
     static constexpr float kDragPerKmh = 0.02f;  // 1/s of damping per km/h
-    float defaultDrag = -1.0f;  // 1/s, the first captured damping (-1 until captured)
+    float defaultDrag = -1.0f;                   // 1/s, the first captured damping (-1 until captured)
 
     struct Captured {
         rw::Ref<ZEVO_CarController> vehicle;

@@ -28,10 +28,8 @@ std::string ZEVO_UI_SceneSelector::ScenePath(DemoScene scene) {
         }
         case D::NetworkingLobby:
         case D::NetworkingBlank:
-        case D::NetworkingCity:
-            return "";
-        default:
-            break;
+        case D::NetworkingCity: return "";
+        default: break;
     }
     const std::shared_ptr<ZEVO_DemoScenes> s = ZEVO_DemoScenes::Instance();
     if (!s) return "";

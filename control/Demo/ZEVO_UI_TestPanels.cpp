@@ -61,7 +61,8 @@ void ZEVO_UI_OverrideVehicleExample::OnFrame() {
     if (overrideNow)
         if (ZEVO_CarController* car = targetVehicle.Get())
             if (ZEVO_Input* input = car->Inputs()) input->OverrideInputs(newInputs);
-    if (rw::Text* status = statusText.Get()) status->text = std::string("Status: ") + (overrideNow ? "Enabled" : "Disabled");
+    if (rw::Text* status = statusText.Get())
+        status->text = std::string("Status: ") + (overrideNow ? "Enabled" : "Disabled");
 }
 
 void ZEVO_UI_APITest::SpawnZEV() {

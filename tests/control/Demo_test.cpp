@@ -81,8 +81,9 @@ protected:
     }
     // Three demo vehicles, all the minimal car.
     static void ThreeDemoVehicles() {
-        rw::Assets::AddFromJson("ZEVO_DemoVehicles",
-                                R"({"type": "ZEVO_DemoVehicles", "vehicles": ["ZEVO_MinimalCar", "ZEVO_MinimalCar", "ZEVO_MinimalCar"]})");
+        rw::Assets::AddFromJson(
+            "ZEVO_DemoVehicles",
+            R"({"type": "ZEVO_DemoVehicles", "vehicles": ["ZEVO_MinimalCar", "ZEVO_MinimalCar", "ZEVO_MinimalCar"]})");
         ZEVO_DemoVehicles::ResetInstance();
     }
     // A car with working wheels (the minimal car's wheels have no models and switch off).
@@ -225,8 +226,7 @@ TEST_F(DemoScenes, EveryDemoSceneLoadsAndRunsWithoutErrors) {
         rw::LogCapture log;
         ASSERT_TRUE(rw::SceneManager::LoadScene(index));
         Frames(120);
-        for (const rw::LogLine& line : log.Lines())
-            EXPECT_NE(line.level, rw::LogLevel::Error) << line.text;
+        for (const rw::LogLine& line : log.Lines()) EXPECT_NE(line.level, rw::LogLevel::Error) << line.text;
         EXPECT_EQ(log.Count("names nothing"), 0);
     }
 }
@@ -370,7 +370,7 @@ TEST_F(Demo, SpawnerCarriesPoseAndVelocityAndKeepsTheHeading) {
     ZEVO::DeRegisterPlayerVehicle();
     Frames(1);
     cam->transform().SetPositionAndRotation({-4, 3, -6}, glm::angleAxis(glm::radians(-45.0f), glm::vec3(0, 1, 0)) *
-                                                              glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)));
+                                                             glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0)));
     demo->cameraMode = ZEVO_Camera::CameraMode::TOP;
     demo->Spawn();
     ZEVO_CarController* fromCam = Manager()->activePlayerVehicle.Get();
@@ -440,7 +440,8 @@ TEST_F(Demo, TelemetryWritesTheKnownCarsTexts) {
         bool neutral;
         int gear;
         const char* text;
-    } gears[] = {{1, false, 2, "Gear: 3"}, {1, true, 2, "Gear: N"}, {-1, false, 0, "Gear: R"}, {-1, true, 0, "Gear: R"}};
+    } gears[] = {
+        {1, false, 2, "Gear: 3"}, {1, true, 2, "Gear: N"}, {-1, false, 0, "Gear: R"}, {-1, true, 0, "Gear: R"}};
     for (const auto& g : gears) {
         car->direction = g.direction;
         car->NGearNow = g.neutral;
@@ -560,8 +561,8 @@ TEST_F(Demo, DriverCharacterReversesWithHysteresisAndEasesItsSteering) {
     const struct {
         float forward;  // m/s
         bool reversing;
-    } steps[] = {{0.0f, false}, {-1.5f, false}, {-2.0f, true}, {-1.5f, true}, {-1.0f, true}, {-0.9f, false},
-                 {-1.9f, false}, {-3.0f, true}, {2.0f, false}};
+    } steps[] = {{0.0f, false},  {-1.5f, false}, {-2.0f, true}, {-1.5f, true}, {-1.0f, true},
+                 {-0.9f, false}, {-1.9f, false}, {-3.0f, true}, {2.0f, false}};
     for (const auto& s : steps) {
         body->SetVelocity(glm::vec3(0, 0, s.forward));
         driver->Step(0.0f);
@@ -613,8 +614,9 @@ TEST_F(Demo, CrashPropsHangFromTheirHingeOrReportTheMissingJoint) {
     rw::LogCapture log;
     rw::SceneObject* loose = make("Loose Hammer", false, ZEVO_CrashHammer{});
     Frames(2);
-    EXPECT_TRUE(log.Contains("Configurable Joint of the Loose Hammer not found! Be sure this gameobject has "
-                             "Configurable Joint with right config."));
+    EXPECT_TRUE(
+        log.Contains("Configurable Joint of the Loose Hammer not found! Be sure this gameobject has "
+                     "Configurable Joint with right config."));
     EXPECT_FALSE(loose->GetComponent<ZEVO_CrashHammer>()->enabled());
     EXPECT_EQ(rw::TheWorld().FindByName("Hinge_Loose Hammer"), nullptr);
     for (rw::SceneObject* p : props) {
@@ -707,7 +709,8 @@ TEST_F(Demo, TeleporterAndRepairStationActOnCarsDrivingIn) {
     ZEVO_CarController* car = SpawnCar({0, 0.6f, -30}, true, false);
     Frames(10);
     rw::SceneObject* target = rw::SceneObject::Create("Target");
-    target->transform().SetPositionAndRotation({50, 0.6f, 50}, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    target->transform().SetPositionAndRotation({50, 0.6f, 50},
+                                               glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
     Volume("Teleporter", {0, 1.5f, 0}, {8, 3, 4})->AddComponent<ZEVO_Teleporter>()->spawnPoint = target;
     Frames(2);
     ZEVO::Transport(car, {0, 0.6f, 0}, glm::quat(1, 0, 0, 0));
