@@ -245,6 +245,22 @@ TEST_F(DemoScenes, DamageDemoPropsWork) {
     EXPECT_GT(glm::length(shredder->angularVelocity()), 1.0f);
     EXPECT_LE(glm::length(shredder->angularVelocity()), ZEVO_CrashShredder::kMaxAngularSpeed + 0.5f);
     EXPECT_GT(glm::distance(hammer->position(), hammerStart), 0.2f);
+
+    // The player car rolls over the spike strip, then drives into the teleporter.
+    ZEVO_CarController* car = Manager()->activePlayerVehicle.Get();
+    ASSERT_NE(car, nullptr);
+    ZEVO::Transport(car, {0, 0.5f, 32}, glm::quat(1, 0, 0, 0));
+    car->Rigid()->SetVelocity({0, 0, 10});
+    Frames(80);
+    int flat = 0;
+    for (const auto& w : car->AllWheelColliders()) flat += w->deflated ? 1 : 0;
+    EXPECT_EQ(flat, 4);
+    ZEVO::Transport(car, {0, 0.5f, 322}, glm::quat(1, 0, 0, 0));
+    car->Rigid()->SetVelocity({0, 0, 10});
+    Frames(60);
+    EXPECT_LT(glm::distance(car->transform().position(),
+                            rw::TheWorld().FindByName("Teleport Target")->transform().position()),
+              3.0f);
 }
 
 // ------------------------------------------------------------------ vehicle selection
