@@ -88,7 +88,7 @@ def fix_image_on(obj, path):
 def indicator(name, caption, x, width):
     # A badge the HUD tints white while its state is on and leaves faint while off.
     return O(name, [R((0, 0), (0, 0), (0, 0), (x, 0), (width, 22)), IMG(WHITE)], [
-        LABEL("Label", caption, 12, STRETCH(), DARK_TEXT)])
+        LABEL("Label", caption, 12, STRETCH(), [0.45, 0.48, 0.54, 1])])
 
 
 def indicators():
@@ -223,7 +223,7 @@ def settings_panel():
              "ZEVO_UI_SetMobileController", "SetMobileController", "value")]
     kids = [ACCENT(EDGE, 4), LABEL("Title", "SETTINGS", 28, R((0, 1), (1, 1), (0.5, 1), (0, -12), (0, 40)), WHITE)]
     for i, (name, cap, opts, widget, method, kind) in enumerate(rows):
-        row, path = dropdown(name, cap, -70 - i * 52, opts, widget, method, kind)
+        row, path = dropdown(name, cap, -64 - i * 48, opts, widget, method, kind)
         box = row["children"][1]
         box["components"].append({"type": "Dropdown", "options": [{"text": t} for t in opts], "value": 0,
                                   "captionText": path + "/Box/Caption Text:Text", "itemFontSize": 16,
@@ -239,15 +239,15 @@ def settings_panel():
                         {"type": "ZEVO_UI_ButtonTextHighlighter", "targetTextColor": EDGE}], [
             LABEL("Label", caption, 17, STRETCH(), text)])
 
-    kids.append(button("Rebind Button", "CONTROLS", R((0, 0), (0, 0), (0, 0), (20, 76), (190, 44)), []))
-    kids.append(button("Customize Button", "CUSTOMIZE", R((1, 0), (1, 0), (1, 0), (-20, 76), (190, 44)),
-                       [CALL(cust, "ZEVO_UI_Customizer", "OpenCustomizationPanel", objarg=cust),
+    kids.append(button("Rebind Button", "CONTROLS", R((0, 0), (0, 0), (0, 0), (20, 68), (190, 44)), []))
+    kids.append(button("Customize Button", "CUSTOMIZE", R((1, 0), (1, 0), (1, 0), (-20, 68), (190, 44)),
+                       [CALL("", "Animator", "Play", "Open Customization"),
                         CALL(cust, "ZEVO_UI_Customizer", "OpenCustomizationPanel", objarg=cust + "/Panels/Paints")],
                        (0.85, 0.55, 0.1, 1)))
     close = DASH_BUTTON("Close Button", "CLOSE", R((0.5, 0), (0.5, 0), (0.5, 0), (0, 20), (190, 44)), "Options", False,
                         17)
     kids.append(close)
-    return O("Settings", [R((1, 0.5), (1, 0.5), (1, 0.5), (-16, -10), (440, 430)), IMG(PANEL, raycastTarget=True)],
+    return O("Settings", [R((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 60), (440, 440)), IMG(PANEL, raycastTarget=True)],
              kids, active=False)
 
 
@@ -267,21 +267,28 @@ def customization_panel():
     panel["name"] = "Customization"
     panel["active"] = False
     comps = [c for c in panel["components"] if c["type"] not in ("Canvas", "RectTransform")]
-    # The left part of the screen, over a dark backdrop, so the settings panel fits beside it.
-    panel["components"] = [R((0, 0), (0, 1), (0, 0.5), (0, 0), (800, 0)), IMG([0.03, 0.04, 0.06, 0.86],
-                                                                              raycastTarget=True)] + comps
+    # The tabs in a dark strip on the left (over the dashboard buttons), the open panel on the right, the car
+    # (in the showroom's view) free in the middle.
+    panel["components"] = [STRETCH()] + comps
+    strip = O("Backdrop", [R((0, 0), (0, 1), (0, 0.5), (0, 0), (280, 0)), IMG([0.03, 0.04, 0.06, 1],
+                                                                             raycastTarget=True)])
     for k in panel["children"]:
-        rect = k["components"][0]
         if k["name"] == "Panels":
-            k["components"][0] = R((0, 1), (0, 1), (0, 1), (220, -80), (560, 460))
+            k["components"][0] = R((1, 1), (1, 1), (1, 1), (-16, -80), (540, 440))
+            for sub in k["children"]:
+                for c in sub["components"]:
+                    if c["type"] == "Image": c["color"] = [0.04, 0.05, 0.07, 0.92]
+        if k["name"] == "Delete Button":
+            k["components"][0] = R((0, 0), (0, 0), (0, 0), (30, 30), (170, 46))
         if k["name"] == "Close Button":
-            k["components"][0] = R((0, 0), (0, 0), (0, 0), (220, 30), (170, 46))
+            k["components"][0] = R((0, 0), (0, 0), (0, 0), (30, 88), (170, 46))
             for c in k["components"]:
                 if c["type"] == "Button":
                     c["onClick"] = [CALL("", "Animator", "Play", "Close Customization")]
             for lab in k.get("children", []):
                 for c in lab["components"]:
                     if c["type"] == "Text": c["text"] = "Close"
+    panel["children"] = [strip] + panel["children"]
     return panel
 
 
@@ -317,9 +324,14 @@ def hud():
                "rebindInputsButton": H + "/Settings/Rebind Button:Button",
                "speedometer": {"needle": H + "/Dashboard/Cluster/Dial/Needle", "turnAxis": "Z",
                                "multiplierRotation": -0.0245}}
-    # Plays "Close Customization" from the customization panel's close button (a one-frame state).
+    # One-frame states: the settings' customize button swaps the settings for the customization panels, the
+    # customization panel's close button shuts it.
     panels = {"type": "Animator", "unscaledTime": True, "defaultState": "Idle",
               "states": [{"name": "Idle", "tracks": []},
+                         {"name": "Open Customization", "next": "Idle",
+                          "tracks": [{"path": H + "/Settings", "property": "active", "curve": {"keys": [[0, 0]]}},
+                                     {"path": H + "/Customization", "property": "active",
+                                      "curve": {"keys": [[0, 1]]}}]},
                          {"name": "Close Customization", "next": "Idle",
                           "tracks": [{"path": H + "/Customization", "property": "active",
                                       "curve": {"keys": [[0, 0]]}}]}]}
@@ -330,7 +342,7 @@ def hud():
 
 
 tmpl = {"type": "ObjectTemplate",
-        "$comment": "The vehicle package's driving HUD (ZEVO_UIManager) on a 1280 x 720 reference canvas: the gauge cluster bottom centre (speed and unit, gear, engine-speed dial with its needle, signal, light and driving-aid badges, nitrous and fuel bars), the dashboard buttons top left, the settings button top right with the recording and replaying badges under it, gear up/down or the D/N/R/P selector on the right, the toast top centre, the settings panel (audio, transmission, graphics, handling and touch-control dropdowns, the controls screen, customization) on the right, the customization panels on the left, the touch controls and a drag area that orbits the camera. A scene places it with {\"template\": \"ZEVO_UI_Canvas\"}. Written by scripts/zevo_hud_layout.py; edit the layout there.",
+        "$comment": "The vehicle package's driving HUD (ZEVO_UIManager) on a 1280 x 720 reference canvas: the gauge cluster bottom centre (speed and unit, gear, engine-speed dial with its needle, signal, light and driving-aid badges, nitrous and fuel bars), the dashboard buttons top left, the settings button top right with the recording and replaying badges under it, gear up/down or the D/N/R/P selector on the right, the toast top centre, the settings panel in the middle (audio, transmission, graphics, handling and touch-control dropdowns, the controls screen, customization), the customization tabs on the left with the open panel on the right, the touch controls and a drag area that orbits the camera. A scene places it with {\"template\": \"ZEVO_UI_Canvas\"}. Written by scripts/zevo_hud_layout.py; edit the layout there.",
         "root": hud()}
 json.dump(tmpl, open(os.path.join(OUT, "ZEVO_UI_Canvas.json"), "w"), indent=1)
 print("wrote", os.path.join(OUT, "ZEVO_UI_Canvas.json"))

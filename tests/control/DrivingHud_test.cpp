@@ -197,6 +197,9 @@ TEST_F(DrivingHud, OptionsTogglesSettingsAndClosingItClosesCustomization) {
     // The settings' customize button opens the panel and the panel's close button shuts it.
     Child(&hud->object(), "HUD Canvas/Settings/Customize Button")->GetComponent<rw::Button>()->Press();
     EXPECT_TRUE(hud->customization->activeSelf());
+    EXPECT_FALSE(hud->settings->activeSelf()) << "the customization panels take the settings' place";
+    Frames(2);
+    EXPECT_TRUE(hud->customization->activeSelf());
     Child(&hud->object(), "HUD Canvas/Customization/Close Button")->GetComponent<rw::Button>()->Press();
     Frames(1);
     EXPECT_FALSE(hud->customization->activeSelf());
