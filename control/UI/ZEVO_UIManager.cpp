@@ -102,8 +102,12 @@ void ZEVO_UIManager::OnCreated() {
         b->onClick.AddListener([this] {
             ZEVO_UI_RebindScreen* screen =
                 rebindInputs ? rebindInputs->GetComponentInChildren<ZEVO_UI_RebindScreen>(true) : nullptr;
-            if (screen) screen->Show(true);
-            else ZEVO_UI_RebindScreen::Open();
+            if (!screen) {
+                ZEVO_UI_RebindScreen::Open();
+                return;
+            }
+            if (!screen->object().activeSelf()) screen->object().SetActive(true);
+            screen->Show(true);
         });
     }
 }

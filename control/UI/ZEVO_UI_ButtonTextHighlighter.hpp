@@ -13,12 +13,12 @@ class ZEVO_UI_ButtonTextHighlighter : public ZEVO_UIComponent,
                                       public rw::IPointerExitHandler {
     RW_TYPE(ZEVO_UI_ButtonTextHighlighter, ZEVO_UIComponent)
 public:
-    rw::Ref<rw::Text> text;                       // the first text in the children
-    rw::Ref<rw::Animator> animator;               // the first animator in the children
-    glm::vec4 defaultTextColor{1.0f};             // captured from the text on creation
-    glm::vec4 targetTextColor{0, 0, 0, 1.0f};     // while hovering
+    rw::Ref<rw::Text> text;                    // the first text in the children
+    rw::Ref<rw::Animator> animator;            // the first animator in the children
+    glm::vec4 defaultTextColor{1.0f};          // captured from the text on creation
+    glm::vec4 targetTextColor{0, 0, 0, 1.0f};  // while hovering
     bool hovering = false;
-    float speed = 10.0f;                          // 1/s, easing rate
+    float speed = 10.0f;  // 1/s, easing rate
 
     void OnCreated() override;
     void OnEnabled() override;

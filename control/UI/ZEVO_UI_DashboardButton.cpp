@@ -84,18 +84,36 @@ void ZEVO_UI_DashboardButton::CheckImage() {
     ZEVO_Gearbox* gearbox = car->Gearbox();
     using T = ZEVO_Gearbox::TransmissionType;
     switch (buttonType) {
-        case ButtonType::ABS: if (st) show(st->ABS); break;
-        case ButtonType::ESP: if (st) show(st->ESP); break;
-        case ButtonType::TCS: if (st) show(st->TCS); break;
-        case ButtonType::SteeringHelper: if (st) show(st->steeringHelper); break;
-        case ButtonType::TractionHelper: if (st) show(st->tractionHelper); break;
-        case ButtonType::AngularDragHelper: if (st) show(st->angularDragHelper); break;
+        case ButtonType::ABS:
+            if (st) show(st->ABS);
+            break;
+        case ButtonType::ESP:
+            if (st) show(st->ESP);
+            break;
+        case ButtonType::TCS:
+            if (st) show(st->TCS);
+            break;
+        case ButtonType::SteeringHelper:
+            if (st) show(st->steeringHelper);
+            break;
+        case ButtonType::TractionHelper:
+            if (st) show(st->tractionHelper);
+            break;
+        case ButtonType::AngularDragHelper:
+            if (st) show(st->angularDragHelper);
+            break;
         case ButtonType::Headlights:
             if (ZEVO_Lights* lights = car->Lights()) show(lights->lowBeamHeadlights);
             break;
-        case ButtonType::GearToggleAutomatic: if (gearbox) show(gearbox->transmissionType == T::Automatic); break;
-        case ButtonType::GearToggleDNRP: if (gearbox) show(gearbox->transmissionType == T::Automatic_DNRP); break;
-        case ButtonType::GearToggleManual: if (gearbox) show(gearbox->transmissionType == T::Manual); break;
+        case ButtonType::GearToggleAutomatic:
+            if (gearbox) show(gearbox->transmissionType == T::Automatic);
+            break;
+        case ButtonType::GearToggleDNRP:
+            if (gearbox) show(gearbox->transmissionType == T::Automatic_DNRP);
+            break;
+        case ButtonType::GearToggleManual:
+            if (gearbox) show(gearbox->transmissionType == T::Manual);
+            break;
         default: break;
     }
 }

@@ -65,13 +65,34 @@ private:
 template <>
 struct rw::EnumNames<ZEVO_UI_DashboardButton::ButtonType> {
     static constexpr bool defined = true;
-    static constexpr std::array<std::string_view, 30> names{
-        "StartEngine",     "StopEngine",       "ABS",               "ESP",
-        "TCS",             "Headlights",       "LeftIndicator",     "RightIndicator",
-        "Low",             "Med",              "High",              "SH",
-        "GearUp",          "GearDown",         "HazardLights",      "ChangeCamera",
-        "SteeringHelper",  "TractionHelper",   "AngularDragHelper", "TurnHelper",
-        "TrailAttachDetach", "GearToggle",     "AutomaticGear_D",   "AutomaticGear_N",
-        "AutomaticGear_R", "AutomaticGear_P",  "GearToggleAutomatic", "GearToggleDNRP",
-        "GearToggleManual", "Options"};
+    static constexpr std::array<std::string_view, 30> names{"StartEngine",
+                                                            "StopEngine",
+                                                            "ABS",
+                                                            "ESP",
+                                                            "TCS",
+                                                            "Headlights",
+                                                            "LeftIndicator",
+                                                            "RightIndicator",
+                                                            "Low",
+                                                            "Med",
+                                                            "High",
+                                                            "SH",
+                                                            "GearUp",
+                                                            "GearDown",
+                                                            "HazardLights",
+                                                            "ChangeCamera",
+                                                            "SteeringHelper",
+                                                            "TractionHelper",
+                                                            "AngularDragHelper",
+                                                            "TurnHelper",
+                                                            "TrailAttachDetach",
+                                                            "GearToggle",
+                                                            "AutomaticGear_D",
+                                                            "AutomaticGear_N",
+                                                            "AutomaticGear_R",
+                                                            "AutomaticGear_P",
+                                                            "GearToggleAutomatic",
+                                                            "GearToggleDNRP",
+                                                            "GearToggleManual",
+                                                            "Options"};
 };

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "control/Camera/ZEVO_Camera.hpp"
 #include "control/Inputs/ZEVO_InputManager.hpp"
+#include "control/Rebind/ZEVO_UI_RebindScreen.hpp"
+#include "control/UI/ZEVO_UI_Drag.hpp"
 #include "control/UI/ZEVO_CustomizationStation.hpp"
 #include "control/UI/ZEVO_UIManager.hpp"
 #include "control/UI/ZEVO_UI_DashboardButton.hpp"
@@ -88,9 +91,8 @@ protected:
         subs.emplace_back(H::OnGearToggle, [this](Trans t) {
             raised.push_back(std::string("Toggle") + rw::EnumNames<Trans>::names[static_cast<size_t>(t)]);
         });
-        subs.emplace_back(H::OnAutomaticGear, [this](Gear g) {
-            raised.push_back(std::string("Gear") + "DNRP"[static_cast<int>(g)]);
-        });
+        subs.emplace_back(H::OnAutomaticGear,
+                          [this](Gear g) { raised.push_back(std::string("Gear") + "DNRP"[static_cast<int>(g)]); });
     }
 };
 
@@ -278,8 +280,8 @@ TEST_F(DrivingHud, EachDashboardButtonRaisesItsCommand) {
         raised.clear();
         button->buttonType = row.type;
         button->OnPointerClick(click);
-        const std::vector<std::string> want = *row.event ? std::vector<std::string>{row.event}
-                                                         : std::vector<std::string>{};
+        const std::vector<std::string> want =
+            *row.event ? std::vector<std::string>{row.event} : std::vector<std::string>{};
         EXPECT_EQ(raised, want) << rw::EnumNames<Type>::names[static_cast<size_t>(row.type)];
     }
 }
@@ -476,6 +478,30 @@ TEST_F(DrivingHud, OnlyAClickReleasesTheTowedTrailer) {
                   ->GetComponent<ZEVO_UI_DashboardButton>()
                   ->buttonType,
               Type::TrailAttachDetach);
+}
+
+TEST_F(DrivingHud, TheDragAreaOrbitsTheCameraAndTheRebindButtonOpensTheControls) {
+    ASSERT_TRUE(PlaceHud());
+    ZEVO_Camera* cam = CameraRig();
+    Frames(1);
+    ASSERT_EQ(ZEVO_Singleton<ZEVO_SceneManager>::Instance()->activePlayerCamera.Get(), cam);
+    auto* drag = Child(&hud->object(), "HUD Canvas/Drag Area")->GetComponent<ZEVO_UI_Drag>();
+    ASSERT_NE(drag, nullptr);
+    cam->useOrbitOnlyHolding = true;
+    const float before = cam->orbitX;
+    rw::PointerEventData e;
+    e.delta = {40, 0};
+    drag->OnDrag(e);
+    EXPECT_TRUE(cam->orbitHolding);
+    EXPECT_GT(cam->orbitX, before);
+    drag->OnEndDrag(e);
+    EXPECT_FALSE(cam->orbitHolding);
+
+    hud->settings->SetActive(true);
+    hud->rebindInputsButton->Press();
+    auto* screen = hud->rebindInputs->GetComponent<ZEVO_UI_RebindScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->shown());
 }
 
 }  // namespace
