@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "control/UI/ZEVO_UIManager.hpp"
 #include "engine/core/Assets.hpp"
 #include "engine/core/Engine.hpp"
@@ -59,7 +61,8 @@ struct Shot {
 }  // namespace
 
 TEST(WindowHud, TheTowingGroundPlaysWithThePackageHud) {
-    const auto dataDir = std::filesystem::temp_directory_path() / "roadwend_window_hud";
+    // Per process: several checkouts may run this test at once.
+    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_window_hud_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     rw::DataDir::Set(dataDir);
     rw::Prefs::ResetForTests();
