@@ -141,7 +141,8 @@ def launcher():
         O("Credits Text", [TL(20, 48, 270, 90), TXT("", 18, WHITE, "UpperLeft", True),
                            {"type": "ZEVO_UI_CreditsText"}]),
     ])
-    back = BUTTON("Back", "< MENU", TL(16, 16, 130, 40), [CALL(root + "/Back", "ZEVO_UI_SceneSelector", "OnClick")],
+    # top centre: the package HUD's dashboard and settings take the top corners
+    back = BUTTON("Back", "< MENU", R((0.5, 1), (0.5, 1), (0.5, 1), (0, -16), (130, 40)), [CALL(root + "/Back", "ZEVO_UI_SceneSelector", "OnClick")],
                   extra=[{"type": "ZEVO_UI_SceneSelector", "demoScene": "AIO"}], color=[0.12, 0.14, 0.2, 0.9])
     back["active"] = False
     loading = O("Loading", [STRETCH(), {"type": "Image", "color": [0.02, 0.03, 0.05, 0.92]}],
@@ -333,6 +334,7 @@ def damage_scene():
             children=[O("Hinge Point", position=[0, 0, 0]),
                       BOX("Blade", (0, 0, 0), (4.4, 0.2, 1.8), [0.5, 0.5, 0.55, 1], collider=False)]),
     ]
+    objs.append({"template": "ZEVO_UI_Canvas"})  # the package HUD drives the damage ground
     return {"type": "Scene", "$comment": "Damage demo: along the driving lane a spike strip, a slow zone, a repair pad and a teleporter back to the start; in the lane to the left a swinging hammer, a press and a shredder. Written by scripts/demo_scenes.py.", "objects": objs}
 
 # ------------------------------------------------------------- settings assets

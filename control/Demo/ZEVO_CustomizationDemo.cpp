@@ -43,6 +43,11 @@ void ZEVO_CustomizationDemo::DisableCustomization() {
     vehicle = nullptr;
 }
 
+void ZEVO_CustomizationDemo::OnFrame() {
+    rw::SceneObject* canvas = modificationCanvas.Get();
+    if (vehicle && canvas && !canvas->activeSelf()) DisableCustomization();
+}
+
 void ZEVO_CustomizationTrigger::OnVolumeEnter(rw::Collider& other) {
     ZEVO_CarController* car = other.object().GetComponentInParent<ZEVO_CarController>(true);
     if (!car || !car->Customizer()) return;

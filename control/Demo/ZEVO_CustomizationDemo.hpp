@@ -26,6 +26,8 @@ public:
     void EnableCustomization(ZEVO_CarController* car);
     // Closes the showroom and gives the car back its control.
     void DisableCustomization();
+    // A canvas closed from elsewhere (the HUD's own close or settings button) closes the showroom too.
+    void OnFrame() override;
 
 private:
     static inline rw::Ref<ZEVO_CustomizationDemo> instance_;

@@ -354,6 +354,7 @@ TEST_F(TowingGround, TheShowroomCanvasDrivesTheTrucksManagers) {
     ASSERT_NE(close, nullptr);
     close->object().GetComponent<rw::Button>()->Press();
     EXPECT_FALSE(canvas->activeSelf());
+    Frames(1);  // the showroom lets go in its next frame
     EXPECT_TRUE(truck->canControl);
 }
 

@@ -1,6 +1,7 @@
 // The controls screen: rebinding a key (and a composite part by part),
 // cancelling, resetting, the overrides surviving a restart through the
 // preference store, gamepad glyphs per pad family, and the storage's faults.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -242,7 +243,7 @@ TEST_F(Rebinding, ABadStoredValueKeepsTheCurrentOverridesAndUnknownIdsAreSkipped
 
 TEST(RebindStorage, WithoutTheVehicleActionAssetSaveAndLoadWarnAndSkip) {
     rw::Log::SetQuiet(true);
-    const auto dir = std::filesystem::temp_directory_path() / "roadwend_rebind_noasset";
+    const auto dir = std::filesystem::temp_directory_path() / ("roadwend_rebind_noasset_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "assets");
     rw::DataDir::Set(dir);

@@ -35,6 +35,10 @@ void ZEVO_SceneManager::OnCreated() {
                                 [this](ZEVO_CarController* v) { ZEVO_Events_OnZEVODestroyed(v); });
     subscriptions_.emplace_back(ZEVO_Events::OnZEVOAIDestroyed,
                                 [this](ZEVO_CarController* v) { ZEVO_Events_OnZEVODestroyed(v); });
+    subscriptions_.emplace_back(ZEVO_Events::OnZEVOUISpawned, [this](ZEVO_UIManager* hud) { activePlayerCanvas = hud; });
+    subscriptions_.emplace_back(ZEVO_Events::OnZEVOUIDestroyed, [this](ZEVO_UIManager* hud) {
+        if (activePlayerCanvas == hud) activePlayerCanvas = nullptr;
+    });
 
     ZEVO_Settings* settings = ZEVOSettings();
     if (settings->useTelemetry && settings->ZEVOTelemetry)

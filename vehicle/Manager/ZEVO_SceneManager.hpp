@@ -26,6 +26,7 @@ class Rigidbody;
 }  // namespace rw
 class ZEVO_CarController;
 class IZEVO_PlayerCamera;
+class ZEVO_UIManager;
 
 class ZEVO_SceneManager;
 using ZEVO_SceneManagerBase = ZEVO_Singleton<ZEVO_SceneManager>;
@@ -55,6 +56,8 @@ public:
     rw::Ref<ZEVO_CarController> activePlayerVehicle;
     rw::Ref<IZEVO_PlayerCamera> activePlayerCamera;
     rw::Ref<rw::Camera> activeMainCamera;
+    // The driving HUD that announced itself; cleared when it goes away (it announces that too).
+    ZEVO_UIManager* activePlayerCanvas = nullptr;
     rw::Ref<ZEVO_CarController> lastActivePlayerVehicle;
     bool registerLastVehicleAsPlayer = true;
     bool disableUIWhenNoPlayerVehicle = false;

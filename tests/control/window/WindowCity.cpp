@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 #include <memory>
 
 #include "control/shared/QHX_CharacterControllers.hpp"
@@ -30,7 +31,8 @@
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
 TEST(WindowCity, LeaveTheCarOntoThePavementWalkTwoMetresAndGetBackIn) {
-    const auto dataDir = std::filesystem::temp_directory_path() / "roadwend_window_city";
+    // One folder per process: other checkouts may run this test at the same time.
+    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_window_city_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     rw::DataDir::Set(dataDir);
     rw::Prefs::ResetForTests();

@@ -1,6 +1,7 @@
 // A real window under Xvfb: the test track with the player car, the vehicle
 // camera and the input hub; an input script drives the car for a few seconds,
 // then a screenshot must show the car in front of the camera.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,7 +63,7 @@ float Diff(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); 
 }  // namespace
 
 TEST(WindowDrive, ScriptedDriveOnTheTestTrackShowsTheCar) {
-    const auto dataDir = std::filesystem::temp_directory_path() / "roadwend_window_drive";
+    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_window_drive_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     rw::DataDir::Set(dataDir);
     rw::Assets::SetRoot(ROADWEND_ASSET_DIR);

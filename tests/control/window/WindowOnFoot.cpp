@@ -1,6 +1,7 @@
 // A real window under Xvfb: the on-foot test ground with an enterable car;
 // the scripted keyboard and mouse get the character out, walk it two metres
 // away and back, turn it to the car and get it in again.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +25,7 @@
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
 TEST(WindowOnFoot, LeaveTheCarWalkTwoMetresAndGetBackIn) {
-    const auto dataDir = std::filesystem::temp_directory_path() / "roadwend_window_onfoot";
+    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_window_onfoot_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     rw::DataDir::Set(dataDir);
     rw::Assets::SetRoot(ROADWEND_ASSET_DIR);

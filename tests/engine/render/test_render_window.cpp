@@ -1,6 +1,7 @@
 // A real window (run under xvfb-run): renders a lit box, a particle burst, a
 // render-texture view and a button-shaped overlay quad to a PNG and checks
 // coarse pixel statistics.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -216,7 +217,7 @@ TEST_F(WindowTest, PostProcessingDarkensTheCornersAndRenderTexturesShowInTheOver
     q.uv[2] = {1, 1};
     q.uv[3] = {0, 1};
     q.texture = rtCam->targetTexture();
-    const std::string path = (std::filesystem::temp_directory_path() / "roadwend_render_rt.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() / ("roadwend_render_rt_" + std::to_string(::getpid()) + ".png")).string();
     for (int i = 0; i < 2; ++i) {
         rw::Draw2D::Submit(q);
         if (i == 1) rs->RequestScreenshot(path);

@@ -2,6 +2,7 @@
 // countdown the car drives a little; a screenshot must show the heading-up
 // minimap drawn from the City's geometry (streets and roofs, not a flat
 // colour) with the player's arrow in its middle.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ int SceneIndex(std::string_view name) {
 }  // namespace
 
 TEST(CityMinimapWindow, TheMinimapShowsTheCityAroundThePlayersArrow) {
-    const auto dataDir = std::filesystem::temp_directory_path() / "roadwend_city_minimap_window";
+    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_city_minimap_window_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     rw::DataDir::Set(dataDir);
     rw::Assets::SetRoot(ROADWEND_ASSET_DIR);

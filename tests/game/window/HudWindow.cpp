@@ -2,6 +2,7 @@
 // the HUD's money panel, its accent line and the pause button over the
 // street (with the HUD's canvases hidden those pixels are the street again)
 // and, paused, the pause menu.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +65,7 @@ int SceneIndex(const std::string& name) {
 }  // namespace
 
 TEST(HudWindow, TheCityShowsTheHudAndThePauseMenu) {
-    const auto dataDir = std::filesystem::temp_directory_path() / "roadwend_hud_window";
+    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_hud_window_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     rw::DataDir::Set(dataDir);
     rw::Prefs::ResetForTests();

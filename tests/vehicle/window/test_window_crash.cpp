@@ -1,6 +1,7 @@
 // A real window under Xvfb: the hatchback on the test track runs into a wall
 // until it is dented, has lost its front bumper and broken a headlight; the
 // picture of the wreck is drawn, and a repair gives back the original shape.
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,7 +48,7 @@ float MaxDiff(const std::vector<std::vector<glm::vec3>>& a, const std::vector<st
 }  // namespace
 
 TEST(WindowCrash, AWallDentsTheCarTakesItsBumperAndAHeadlightAndRepairRestoresIt) {
-    const auto dataDir = std::filesystem::temp_directory_path() / "roadwend_window_crash";
+    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_window_crash_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     rw::DataDir::Set(dataDir);
     rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
