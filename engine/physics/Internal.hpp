@@ -12,6 +12,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #pragma GCC diagnostic pop
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -92,6 +93,11 @@ struct BodyEntry {
     float lastBrake = 0, lastSteer = 0;
 };
 
+// The settings and bodies a joint's constraint was built from, as raw bytes.
+struct JointInputs {
+    std::array<unsigned char, 192> bytes{};
+};
+
 struct JointEntry {
     ConfigurableJoint* joint = nullptr;
     std::weak_ptr<const Object> alive;
@@ -100,7 +106,7 @@ struct JointEntry {
     BodyEntry* a = nullptr;
     BodyEntry* b = nullptr;
     Rigidbody* connected = nullptr;
-    uint64_t key = 0;
+    JointInputs inputs;
     bool dirty = true;
 };
 
