@@ -55,6 +55,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
     std::vector<float> heightData;
     uint64_t shapeKey = 0;
+    int shapeKind = -1;  // the collider's type, found on first use
     uint64_t poseVersion = ~0ull;
     uint64_t relVersion = ~0ull;  // pose version relative to the body
     int layer = 0;
