@@ -361,7 +361,9 @@ void World::FlushDestroyed() {
     if (componentsDirty_) {
         auto dead = [](Component* c) { return c->destroyed_; };
         components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
-        hookListsDirty_ = true;
+        // The pass lists lose the same components and keep their order: no rebuild needed.
+        if (!hookListsDirty_)
+            for (auto& list : hookLists_) list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
         pendingRegister_.erase(std::remove_if(pendingRegister_.begin(), pendingRegister_.end(), dead),
                                pendingRegister_.end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());
