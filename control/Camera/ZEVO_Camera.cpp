@@ -810,7 +810,7 @@ glm::vec3 ZEVO_Camera::OccludeRay() {
     if (len < 0.01f) return glm::vec3(0.0f);
     const std::vector<rw::RaycastHit> hits =
         rw::Physics::SphereCastAll(o, kRadius, d / len, len, OcclusionMask(), rw::QueryTriggerInteraction::UseGlobal,
-                                   car ? car->Rigid() : nullptr);
+                                   car ? car->Rigid() : nullptr, car ? &car->transform() : nullptr);
     for (const rw::RaycastHit& h : hits) {  // nearest first
         rw::Collider* c = h.collider.Get();
         if (!c || c->isTrigger) continue;

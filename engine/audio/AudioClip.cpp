@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <numbers>
 #include <set>
+#include <unordered_map>
 
 #include <sndfile.h>
 
@@ -48,12 +50,33 @@ std::shared_ptr<AudioClip> Make(std::string name, std::vector<float> data, int r
     return AudioClip::FromSamples(std::move(name), std::move(data), 1, rate);
 }
 
+// Generated clips by their recipe (the asset's whole JSON text): a generator
+// is a pure function of its recipe, so a scene reloaded or a second asset
+// library sharing a recipe reuses the samples instead of synthesising them
+// again. Only recipes that loaded without a warning are kept, so a bad recipe
+// reports itself on every load; the cache stops growing at kRecipeCacheBytes.
+struct RecipeResult {
+    std::shared_ptr<const std::vector<float>> data;
+    int channels = 1;
+    int rate = AudioClip::kDefaultRate;
+    std::string source;
+};
+constexpr size_t kRecipeCacheBytes = size_t{256} << 20;
+std::mutex recipeMutex;
+std::unordered_map<std::string, RecipeResult> recipeCache;
+size_t recipeCacheBytes = 0;
+
 }  // namespace
+
+const std::vector<float>& AudioClip::data() const {
+    static const std::vector<float> empty;
+    return data_ ? *data_ : empty;
+}
 
 float AudioClip::length() const { return rate_ > 0 ? static_cast<float>(samples()) / static_cast<float>(rate_) : 0.0f; }
 
 int AudioClip::samples() const {
-    return channels_ > 0 ? static_cast<int>(data_.size() / static_cast<size_t>(channels_)) : 0;
+    return channels_ > 0 ? static_cast<int>(data().size() / static_cast<size_t>(channels_)) : 0;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> interleaved, int channels,
@@ -62,9 +85,9 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     clip->assetName = std::move(name);
     clip->channels_ = std::clamp(channels, 1, 2);
     clip->rate_ = std::max(1, rate);
-    clip->data_ = std::move(interleaved);
-    clip->data_.resize(clip->data_.size() - clip->data_.size() % static_cast<size_t>(clip->channels_));
-    for (float& v : clip->data_) v = std::clamp(std::isfinite(v) ? v : 0.0f, -1.0f, 1.0f);
+    interleaved.resize(interleaved.size() - interleaved.size() % static_cast<size_t>(clip->channels_));
+    for (float& v : interleaved) v = std::clamp(std::isfinite(v) ? v : 0.0f, -1.0f, 1.0f);
+    clip->data_ = std::make_shared<const std::vector<float>>(std::move(interleaved));
     clip->source_ = "samples";
     return clip;
 }
@@ -735,6 +758,18 @@ void AudioClip::Load(const Json& json, LoadContext& ctx) {
         }
         ctx.Pop();
     } else if (json.contains("generate")) {
+        const std::string recipe = json.dump();
+        {
+            std::lock_guard lock(recipeMutex);
+            if (auto it = recipeCache.find(recipe); it != recipeCache.end()) {
+                data_ = it->second.data;
+                channels_ = it->second.channels;
+                rate_ = it->second.rate;
+                source_ = it->second.source;
+                return;
+            }
+        }
+        const int warningsBefore = ctx.warnings();
         const Json& g = json["generate"];
         const std::string kind = g.is_string() ? g.get<std::string>() : std::string();
         RecipeReader r{json, ctx};
@@ -822,6 +857,14 @@ void AudioClip::Load(const Json& json, LoadContext& ctx) {
                 "\"tyre\" \"whine\" \"crackle\" \"starter\" \"beeper\" \"horn\" \"music\"",
                 g);
             ctx.Pop();
+        }
+        if (made && ctx.warnings() == warningsBefore) {
+            std::lock_guard lock(recipeMutex);
+            const size_t bytes = made->data().size() * sizeof(float);
+            if (recipeCacheBytes + bytes <= kRecipeCacheBytes &&
+                recipeCache.try_emplace(recipe, RecipeResult{made->data_, made->channels_, made->rate_, made->source_})
+                    .second)
+                recipeCacheBytes += bytes;
         }
     } else {
         ctx.Warn("an AudioClip needs \"file\" or \"generate\"");

@@ -151,7 +151,7 @@ public:
     int channels() const { return channels_; }
     int frequency() const { return rate_; }  // sample rate, Hz
     // Interleaved samples in [-1, 1].
-    const std::vector<float>& data() const { return data_; }
+    const std::vector<float>& data() const;
     // Where the samples came from: a file path or "generated:<kind>".
     const std::string& source() const { return source_; }
 
@@ -159,7 +159,8 @@ public:
     void Load(const Json& json, LoadContext& ctx) override;
 
 private:
-    std::vector<float> data_;
+    // Shared, never changed once made: clips made from one recipe share their samples.
+    std::shared_ptr<const std::vector<float>> data_;
     int channels_ = 1;
     int rate_ = kDefaultRate;
     std::string source_;

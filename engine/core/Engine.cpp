@@ -181,15 +181,28 @@ void World::RunStarts() {
 }
 
 void World::MergePending() {
-    if (!pendingRegister_.empty()) {
-        components_.insert(components_.end(), pendingRegister_.begin(), pendingRegister_.end());
-        pendingRegister_.clear();
-        std::stable_sort(components_.begin(), components_.end(), [](const Component* a, const Component* b) {
-            const int oa = a->Type().Order(), ob = b->Type().Order();
-            return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
-        });
-        hookListsDirty_ = true;
+    if (pendingRegister_.empty()) return;
+    // The newcomers sorted on their own and merged in: components_ and the hook
+    // lists stay sorted by (execution order, sequence) without a full re-sort.
+    auto before = [](const Component* a, const Component* b) {
+        const int oa = a->Type().Order(), ob = b->Type().Order();
+        return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+    };
+    std::stable_sort(pendingRegister_.begin(), pendingRegister_.end(), before);
+    const auto mid = static_cast<std::ptrdiff_t>(components_.size());
+    components_.insert(components_.end(), pendingRegister_.begin(), pendingRegister_.end());
+    std::inplace_merge(components_.begin(), components_.begin() + mid, components_.end(), before);
+    if (!hookListsDirty_) {
+        static constexpr uint8_t kBits[3] = {Component::kStepHook, Component::kFrameHook, Component::kLateHook};
+        for (int h = 0; h < 3; ++h) {
+            auto& list = hookLists_[h];
+            const auto start = static_cast<std::ptrdiff_t>(list.size());
+            for (Component* c : pendingRegister_)
+                if (!(c->idleHooks_ & kBits[h])) list.push_back(c);
+            std::inplace_merge(list.begin(), list.begin() + start, list.end(), before);
+        }
     }
+    pendingRegister_.clear();
 }
 
 void World::RunPass(Hook hook) {
@@ -348,7 +361,9 @@ void World::FlushDestroyed() {
     if (componentsDirty_) {
         auto dead = [](Component* c) { return c->destroyed_; };
         components_.erase(std::remove_if(components_.begin(), components_.end(), dead), components_.end());
-        hookListsDirty_ = true;
+        // The pass lists lose the same components and keep their order: no rebuild needed.
+        if (!hookListsDirty_)
+            for (auto& list : hookLists_) list.erase(std::remove_if(list.begin(), list.end(), dead), list.end());
         pendingRegister_.erase(std::remove_if(pendingRegister_.begin(), pendingRegister_.end(), dead),
                                pendingRegister_.end());
         pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead), pendingStart_.end());

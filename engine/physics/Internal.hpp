@@ -12,6 +12,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #pragma GCC diagnostic pop
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -54,6 +55,7 @@ struct ColliderEntry {
     std::unique_ptr<btCollisionObject> object;  // own object: static colliders and triggers
     std::vector<float> heightData;
     uint64_t shapeKey = 0;
+    int shapeKind = -1;  // the collider's type, found on first use
     uint64_t poseVersion = ~0ull;
     uint64_t relVersion = ~0ull;  // pose version relative to the body
     int layer = 0;
@@ -92,6 +94,11 @@ struct BodyEntry {
     float lastBrake = 0, lastSteer = 0;
 };
 
+// The settings and bodies a joint's constraint was built from, as raw bytes.
+struct JointInputs {
+    std::array<unsigned char, 192> bytes{};
+};
+
 struct JointEntry {
     ConfigurableJoint* joint = nullptr;
     std::weak_ptr<const Object> alive;
@@ -100,7 +107,7 @@ struct JointEntry {
     BodyEntry* a = nullptr;
     BodyEntry* b = nullptr;
     Rigidbody* connected = nullptr;
-    uint64_t key = 0;
+    JointInputs inputs;
     bool dirty = true;
 };
 

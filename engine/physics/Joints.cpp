@@ -1,6 +1,7 @@
 // The configurable (6-axis) joint on Bullet's generic 6-DOF spring constraint, and the parent constraint.
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/Math.hpp"
 #include "engine/physics/Internal.hpp"
@@ -10,16 +11,6 @@ namespace rw {
 using namespace phys;
 
 namespace {
-uint64_t Mix(uint64_t h, const void* p, size_t n) {
-    const auto* c = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
-    return h;
-}
-template <class T>
-uint64_t Mix(uint64_t h, const T& v) {
-    return Mix(h, &v, sizeof v);
-}
-
 bool Locked(ConfigurableJointMotion m) { return m == ConfigurableJointMotion::Locked; }
 
 void Limits(ConfigurableJointMotion m, float lo, float hi, float& outLo, float& outHi) {
@@ -62,27 +53,35 @@ void PhysicsWorld::Impl::SyncJoint(JointEntry& j) {
     BodyEntry* b = other ? static_cast<BodyEntry*>(other->physicsEntry_) : nullptr;
     if (other && !b) other = nullptr;
 
-    uint64_t key = 1469598103934665603ull;
-    key = Mix(key, a);
-    key = Mix(key, b);
-    if (a) key = Mix(key, a->com);
-    if (b) key = Mix(key, b->com);
-    key = Mix(key, cj.anchor);
-    key = Mix(key, cj.connectedAnchor);
-    key = Mix(key, cj.autoConfigureConnectedAnchor);
-    key = Mix(key, cj.axis);
-    key = Mix(key, cj.secondaryAxis);
-    key = Mix(key, cj.configuredInWorldSpace);
+    // Everything the Bullet constraint is built from, byte for byte: it is rebuilt only when one changed.
+    JointInputs in{};
+    size_t n = 0;
+    auto put = [&](const auto& v) {
+        static_assert(std::is_standard_layout_v<std::remove_cvref_t<decltype(v)>>);
+        if (n + sizeof v > in.bytes.size()) return;  // cannot happen: the buffer holds every field
+        std::memcpy(in.bytes.data() + n, &v, sizeof v);
+        n += sizeof v;
+    };
+    put(a);
+    put(b);
+    put(a ? a->com : glm::vec3(0.0f));
+    put(b ? b->com : glm::vec3(0.0f));
+    put(cj.anchor);
+    put(cj.connectedAnchor);
+    put(cj.autoConfigureConnectedAnchor);
+    put(cj.axis);
+    put(cj.secondaryAxis);
+    put(cj.configuredInWorldSpace);
     const ConfigurableJointMotion motions[6] = {cj.xMotion,        cj.yMotion,        cj.zMotion,
                                                 cj.angularXMotion, cj.angularYMotion, cj.angularZMotion};
-    key = Mix(key, motions);
+    put(motions);
     const float lim[7] = {cj.linearLimit.limit,   cj.lowAngularXLimit.limit, cj.highAngularXLimit.limit,
                           cj.angularYLimit.limit, cj.angularZLimit.limit,    cj.breakForce,
                           cj.breakTorque};
-    key = Mix(key, lim);
-    key = Mix(key, cj.enableCollision);
-    if (!j.dirty && key == j.key) return;
-    j.key = key;
+    put(lim);
+    put(cj.enableCollision);
+    if (!j.dirty && in.bytes == j.inputs.bytes) return;
+    j.inputs = in;
     j.dirty = false;
     DestroyConstraint(j);
     j.a = a;

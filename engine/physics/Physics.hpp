@@ -331,10 +331,11 @@ public:
     static std::vector<RaycastHit> SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                                  float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                                                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    // The same, passing over a body and every collider on it (its compound and the triggers it carries).
+    // The same, passing over a body and every collider on it (its compound and the triggers it carries),
+    // and, when `ignoreSubtree` is given, over every collider and body on that transform or below it.
     static std::vector<RaycastHit> SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
                                                  float maxDistance, int layerMask, QueryTriggerInteraction q,
-                                                 const Rigidbody* ignoreBody);
+                                                 const Rigidbody* ignoreBody, const Transform* ignoreSubtree = nullptr);
     // Colliders touching or inside a sphere / an oriented box, in a stable order.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 int layerMask = DefaultRaycastLayers,

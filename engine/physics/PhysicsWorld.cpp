@@ -334,26 +334,52 @@ bool PhysicsWorld::Impl::ShouldCollide(const btCollisionObject* a, const btColli
 // ---------------------------------------------------------------------------
 // Shapes
 
-static uint64_t ShapeKeyOf(const Collider& c, const glm::vec3& s) {
-    if (auto* b = dynamic_cast<const BoxCollider*>(&c))
-        return HashFloats({1, b->center.x, b->center.y, b->center.z, b->size.x, b->size.y, b->size.z, s.x, s.y, s.z});
-    if (auto* sp = dynamic_cast<const SphereCollider*>(&c))
-        return HashFloats({2, sp->center.x, sp->center.y, sp->center.z, sp->radius, s.x, s.y, s.z});
-    if (auto* cc = dynamic_cast<const CharacterController*>(&c))
-        return HashFloats({6, cc->center.x, cc->center.y, cc->center.z, cc->radius, cc->height, s.x, s.y, s.z});
-    if (auto* cp = dynamic_cast<const CapsuleCollider*>(&c))
-        return HashFloats({3, cp->center.x, cp->center.y, cp->center.z, cp->radius, cp->height,
-                           static_cast<float>(cp->direction), s.x, s.y, s.z});
-    if (auto* m = dynamic_cast<const MeshCollider*>(&c))
-        return HashFloats({4, m->convex ? 1.0f : 0.0f, static_cast<float>(m->meshVersion()),
-                           static_cast<float>(m->vertices.size()), static_cast<float>(m->indices.size()), s.x, s.y,
-                           s.z});
-    if (auto* t = dynamic_cast<const TerrainCollider*>(&c)) {
-        const float v = t->terrainData ? static_cast<float>(t->terrainData->version()) : -1.0f;
-        const auto ptr = reinterpret_cast<uintptr_t>(t->terrainData.get());
-        return HashFloats({5, v, static_cast<float>(ptr & 0xffffff), static_cast<float>(ptr >> 24)});
-    }
+// The collider's kind, found once per entry (a collider never changes its type):
+// 1 box, 2 sphere, 6 character capsule, 3 capsule, 4 mesh, 5 terrain, 0 none.
+static int ShapeKindOf(const Collider& c) {
+    if (dynamic_cast<const BoxCollider*>(&c)) return 1;
+    if (dynamic_cast<const SphereCollider*>(&c)) return 2;
+    if (dynamic_cast<const CharacterController*>(&c)) return 6;
+    if (dynamic_cast<const CapsuleCollider*>(&c)) return 3;
+    if (dynamic_cast<const MeshCollider*>(&c)) return 4;
+    if (dynamic_cast<const TerrainCollider*>(&c)) return 5;
     return 0;
+}
+
+static uint64_t ShapeKeyOf(const Collider& c, const glm::vec3& s, int& kind) {
+    if (kind < 0) kind = ShapeKindOf(c);
+    switch (kind) {
+        case 1: {
+            auto* b = static_cast<const BoxCollider*>(&c);
+            return HashFloats({1, b->center.x, b->center.y, b->center.z, b->size.x, b->size.y, b->size.z, s.x, s.y, s.z});
+        }
+        case 2: {
+            auto* sp = static_cast<const SphereCollider*>(&c);
+            return HashFloats({2, sp->center.x, sp->center.y, sp->center.z, sp->radius, s.x, s.y, s.z});
+        }
+        case 6: {
+            auto* cc = static_cast<const CharacterController*>(&c);
+            return HashFloats({6, cc->center.x, cc->center.y, cc->center.z, cc->radius, cc->height, s.x, s.y, s.z});
+        }
+        case 3: {
+            auto* cp = static_cast<const CapsuleCollider*>(&c);
+            return HashFloats({3, cp->center.x, cp->center.y, cp->center.z, cp->radius, cp->height,
+                               static_cast<float>(cp->direction), s.x, s.y, s.z});
+        }
+        case 4: {
+            auto* m = static_cast<const MeshCollider*>(&c);
+            return HashFloats({4, m->convex ? 1.0f : 0.0f, static_cast<float>(m->meshVersion()),
+                               static_cast<float>(m->vertices.size()), static_cast<float>(m->indices.size()), s.x, s.y,
+                               s.z});
+        }
+        case 5: {
+            auto* t = static_cast<const TerrainCollider*>(&c);
+            const float v = t->terrainData ? static_cast<float>(t->terrainData->version()) : -1.0f;
+            const auto ptr = reinterpret_cast<uintptr_t>(t->terrainData.get());
+            return HashFloats({5, v, static_cast<float>(ptr & 0xffffff), static_cast<float>(ptr >> 24)});
+        }
+        default: return 0;
+    }
 }
 
 // Builds the Bullet shape of a collider; `offset` receives the shape's frame in the collider object's
@@ -471,7 +497,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderEntry& e) {
         }
     }
     e.localInBody = off;  // collider-object frame -> shape frame (caller composes)
-    e.shapeKey = ShapeKeyOf(c, ColliderScale(c));
+    e.shapeKey = ShapeKeyOf(c, ColliderScale(c), e.shapeKind);
     e.shapeDirty = false;
 }
 
@@ -846,7 +872,7 @@ void PhysicsWorld::Impl::Sync() {
             e.poseVersion = pose;
             continue;
         }
-        const uint64_t key = ShapeKeyOf(c, ColliderScale(c));
+        const uint64_t key = ShapeKeyOf(c, ColliderScale(c), e.shapeKind);
         if (key != e.shapeKey || !e.shape) e.shapeDirty = true;
         const bool inBody = e.body && !c.isTrigger;
         if (e.shapeDirty) {

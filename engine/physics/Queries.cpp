@@ -130,14 +130,23 @@ struct AllSweep : btCollisionWorld::ConvexResultCallback {
     int mask;
     bool triggers;
     const BodyEntry* ignore = nullptr;  // a body passed over, with the colliders it carries
+    const Transform* ignoreSubtree = nullptr;  // everything on or under it is passed over
     std::vector<Candidate> hits;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (ignore) {
+        if (ignore || ignoreSubtree) {
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             const auto kind = static_cast<ObjKind>(o->getUserIndex());
-            if (kind == ObjKind::Body && o->getUserPointer() == ignore) return false;
-            if (kind == ObjKind::Collider && static_cast<const ColliderEntry*>(o->getUserPointer())->body == ignore)
-                return false;
+            if (kind == ObjKind::Body) {
+                const auto* b = static_cast<const BodyEntry*>(o->getUserPointer());
+                if (b == ignore) return false;
+                // A body's colliders sit on its object or below it, so the whole compound is under the subtree.
+                if (ignoreSubtree && b && b->rb && b->rb->transform().IsChildOf(*ignoreSubtree)) return false;
+            }
+            if (kind == ObjKind::Collider) {
+                const auto* e = static_cast<const ColliderEntry*>(o->getUserPointer());
+                if (ignore && e->body == ignore) return false;
+                if (ignoreSubtree && e->collider && e->collider->transform().IsChildOf(*ignoreSubtree)) return false;
+            }
         }
         return BroadphaseAccept(proxy, mask, triggers);
     }
@@ -162,7 +171,7 @@ struct AllSweep : btCollisionWorld::ConvexResultCallback {
 
 std::vector<RaycastHit> SphereQuery(const glm::vec3& origin, float radius, const glm::vec3& dir, float maxDistance,
                                     int mask, QueryTriggerInteraction q, bool closestOnly,
-                                    const Rigidbody* ignoreBody = nullptr) {
+                                    const Rigidbody* ignoreBody = nullptr, const Transform* ignoreSubtree = nullptr) {
     std::vector<RaycastHit> out;
     auto* w = QueryWorld();
     if (!w) return out;
@@ -179,6 +188,7 @@ std::vector<RaycastHit> SphereQuery(const glm::vec3& origin, float radius, const
     cb.mask = mask;
     cb.triggers = HitTriggers(q);
     if (ignoreBody) cb.ignore = static_cast<const BodyEntry*>(ignoreBody->physicsEntry_);
+    cb.ignoreSubtree = ignoreSubtree;
     btTransform from, to;
     from.setIdentity();
     to.setIdentity();
@@ -269,8 +279,9 @@ std::vector<RaycastHit> Physics::SphereCastAll(const glm::vec3& o, float radius,
     return SphereQuery(o, radius, d, maxDistance, mask, q, false);
 }
 std::vector<RaycastHit> Physics::SphereCastAll(const glm::vec3& o, float radius, const glm::vec3& d, float maxDistance,
-                                               int mask, QueryTriggerInteraction q, const Rigidbody* ignoreBody) {
-    return SphereQuery(o, radius, d, maxDistance, mask, q, false, ignoreBody);
+                                               int mask, QueryTriggerInteraction q, const Rigidbody* ignoreBody,
+                                               const Transform* ignoreSubtree) {
+    return SphereQuery(o, radius, d, maxDistance, mask, q, false, ignoreBody, ignoreSubtree);
 }
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& c, float radius, int mask, QueryTriggerInteraction q) {
     if (!Finite(c) || !Finite(radius) || radius <= 0) return {};

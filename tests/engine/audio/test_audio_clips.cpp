@@ -333,6 +333,33 @@ TEST(ClipAssets, BadRecipesWarnWithTheKey) {
     }
 }
 
+TEST(ClipAssets, ARecipeLoadedAgainGivesTheSameSamplesAndABadOneWarnsEveryTime) {
+    LogCapture log;
+    const std::string recipe = R"({"type": "AudioClip", "generate": "combustion", "frequency": 41, "seconds": 0.3})";
+    Assets::AddFromJson("test_clip_first", recipe);
+    Assets::AddFromJson("test_clip_again", recipe);
+    Assets::AddFromJson("test_clip_other",
+                        R"({"type": "AudioClip", "generate": "combustion", "frequency": 60, "seconds": 0.3})");
+    auto first = Assets::Get<AudioClip>("test_clip_first");
+    auto again = Assets::Get<AudioClip>("test_clip_again");
+    auto other = Assets::Get<AudioClip>("test_clip_other");
+    ASSERT_TRUE(first && again && other);
+    EXPECT_EQ(first->data(), again->data());
+    EXPECT_EQ(first->data(), AudioClip::Combustion("direct", 41, 0.3f)->data());
+    EXPECT_EQ(other->data(), AudioClip::Combustion("direct", 60, 0.3f)->data());
+    EXPECT_NE(first->data(), other->data());
+    EXPECT_EQ(again->source(), "generated:combustion");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+
+    for (int i = 0; i < 2; ++i) {
+        LogCapture bad;
+        Assets::AddFromJson("test_clip_bad_" + std::to_string(i),
+                            R"({"type": "AudioClip", "generate": "tone", "frequency": -3})");
+        ASSERT_TRUE(Assets::Get<AudioClip>("test_clip_bad_" + std::to_string(i)));
+        EXPECT_TRUE(bad.Contains("frequency'", LogLevel::Warning)) << "load " << i;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Sound arithmetic
 
