@@ -1,6 +1,9 @@
 #include "game/Missions/KAMO_MissionHelpers.hpp"
 
+#include "ai/ZEVO_AI.hpp"
+#include "ai/ZEVO_AIWaypointsContainer.hpp"
 #include "engine/audio/AudioClip.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/physics/Physics.hpp"
 #include "game/Base/AKAMO_Vehicle.hpp"
 #include "game/Managers/KAMO_GameplayManager.hpp"
@@ -43,6 +46,27 @@ void ApplyContactDamage(AKAMO_Vehicle& vehicle, const rw::Contact& contact) {
         vehicle.damage = 100.0f;
         vehicle.Wrecked();
     }
+}
+
+bool StartOnPath(AKAMO_Vehicle& vehicle) {
+    ZEVO_AI* driver = vehicle.AI();
+    if (!driver) {
+        rw::Log::Error("AI component couldn't found on " + vehicle.object().name() +
+                       ". Be sure this racer has AI controller component.");
+        vehicle.SetEnabled(false);
+        return false;
+    }
+    if (!vehicle.waypointPath) {
+        rw::Log::Error("Waypoint path is not selected for " + vehicle.object().name() +
+                       ". Be sure this racer has a valid waypoint path.");
+        vehicle.SetEnabled(false);
+        return false;
+    }
+    driver->waypointsContainer = vehicle.waypointPath.Get();
+    driver->currentWaypointIndex = 0;
+    vehicle.GetClosestWaypoint();
+    ShowBarAndSmoke(vehicle, true);
+    return true;
 }
 
 void ShowBarAndSmoke(AKAMO_Vehicle& vehicle, bool show) {

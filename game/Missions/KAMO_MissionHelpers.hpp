@@ -28,6 +28,9 @@ void PlayOnce(rw::SceneObject& on, const std::shared_ptr<rw::AudioClip>& clip);
 void ApplyContactDamage(AKAMO_Vehicle& vehicle, const rw::Contact& contact);
 // Shows or hides the vehicle's health bar and engine smoke as the settings allow (hiding never builds them).
 void ShowBarAndSmoke(AKAMO_Vehicle& vehicle, bool show);
+// Puts a mission car's driver on the car's path from its closest waypoint and shows its bar and smoke;
+// without a driver or a path it logs, switches the component off and returns false.
+bool StartOnPath(AKAMO_Vehicle& vehicle);
 // A recorded position counts unless it is the world origin (a length below 1e-5).
 inline bool IsRecorded(const glm::vec3& p) { return glm::length(p) >= 1e-5f; }
 // Keeps a mission car in its template's look: its customizers neither read nor write the player's loadout.

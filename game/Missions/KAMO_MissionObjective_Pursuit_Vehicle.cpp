@@ -10,23 +10,7 @@
 RW_REGISTER(KAMO_MissionObjective_Pursuit_Vehicle, t) {}
 
 void KAMO_MissionObjective_Pursuit_Vehicle::OnEnabled() {
-    ZEVO_AI* driver = AI();
-    if (!driver) {
-        rw::Log::Error("AI component couldn't found on " + object().name() +
-                       ". Be sure this racer has AI controller component.");
-        SetEnabled(false);
-        return;
-    }
-    if (!waypointPath) {
-        rw::Log::Error("Waypoint path is not selected for " + object().name() +
-                       ". Be sure this racer has a valid waypoint path.");
-        SetEnabled(false);
-        return;
-    }
-    driver->waypointsContainer = waypointPath.Get();
-    driver->currentWaypointIndex = 0;
-    GetClosestWaypoint();
-    kamo_missions::ShowBarAndSmoke(*this, true);
+    if (!kamo_missions::StartOnPath(*this)) return;
     // Unlike a racer, the damage and the finished flag stay: the mission's restart clears the damage.
 }
 
