@@ -1,8 +1,8 @@
 // A real window under Xvfb: a checkpoint run in the City played as a player
 // plays it. The car drives into the checkpoint marker, the screenshot shows
 // the start popup, a click on START starts the run, the car passes every gate,
-// and the screenshot shows the controls after the mission; CONTINUE hands the
-// car back and the marker offers the next run.
+// and the screenshot shows the controls after the mission; CONTINUE advances
+// the progression and the marker offers the next run.
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -27,7 +27,6 @@
 #include "game/Missions/KAMO_MissionObjective_Checkpoint.hpp"
 #include "game/Missions/KAMO_MissionObjective_CheckpointItem.hpp"
 #include "game/UI/KAMO_UI_Informer.hpp"
-#include "engine/services/Ads.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/Layout.hpp"
@@ -182,10 +181,7 @@ TEST(MissionWindow, ACheckpointRunFromItsMarkersPopupToTheNextRunOnOffer) {
     rw::Button* next = result->panel->GetComponentInChildren<rw::Button>();
     click(next);
     EXPECT_FALSE(result->panel->activeSelf());
-    frames(8 * 60 + 30);  // the finish sequence
-    if (rw::LocalAdProvider* ads = rw::Advertisement::Local(); ads && ads->panel()) ads->CloseAd();
-    frames(3);
-    EXPECT_TRUE(car->canControl);
+    frames(45);  // the progression advances half a second later (the finish sequence is the headless tests')
     EXPECT_EQ(marker->connectedMission.Get(), setup->checkpointMissions[1].Get());
     EXPECT_EQ(rw::Prefs::GetInt("Checkpoint"), 1);
     std::filesystem::remove_all(dataDir);
