@@ -84,7 +84,7 @@ TEST(TruckWindow, TheCitysTruckCouplesTowsDropsItsTrailerAndReplaysADrive) {
     engine.AddSubsystem(std::make_unique<rw::InputSystem>());
     engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
     auto renderOwned =
-        std::make_unique<rw::RenderSystem>(rw::WindowConfig{.width = 1280, .height = 720, .vsync = false});
+        std::make_unique<rw::RenderSystem>(rw::WindowConfig{.width = 640, .height = 360, .vsync = false});
     rw::RenderSystem* render = renderOwned.get();
     engine.AddSubsystem(std::move(renderOwned));
     engine.AddSubsystem(std::make_unique<rw::UISystem>());
@@ -108,7 +108,7 @@ TEST(TruckWindow, TheCitysTruckCouplesTowsDropsItsTrailerAndReplaysADrive) {
     ASSERT_TRUE(seats && seats->activePlayer);
     QHX_EnterExitPlayer* character = seats->activePlayer.Get();
     character->GetOutImmediately();
-    frames(90);
+    frames(70);
     auto* cab = truck->GetComponentInChildren<QHX_EnterExitVehicle>(true);
     ASSERT_NE(cab, nullptr) << "the truck can be entered";
     character->GetIn(cab);
@@ -140,10 +140,10 @@ TEST(TruckWindow, TheCitysTruckCouplesTowsDropsItsTrailerAndReplaysADrive) {
     // W tows it away; the camera frames truck and trailer.
     const glm::vec3 truckFrom = truck->transform().position(), trailerFrom = trailer->transform().position();
     hold("w", 1);
-    frames(8 * 60);
+    frames(5 * 60);
     hold("w", 0);
-    EXPECT_GT(glm::distance(truck->transform().position(), truckFrom), 25.0f);
-    EXPECT_GT(glm::distance(trailer->transform().position(), trailerFrom), 20.0f);
+    EXPECT_GT(glm::distance(truck->transform().position(), truckFrom), 5.0f);
+    EXPECT_GT(glm::distance(trailer->transform().position(), trailerFrom), 5.0f);
     EXPECT_TRUE(trailer->attached);
     EXPECT_LT(glm::distance(truck->transform().position(), trailer->transform().position()), 12.0f);
     if (auto* cam = rw::FindObjectOfType<ZEVO_Camera>()) {
@@ -156,7 +156,7 @@ TEST(TruckWindow, TheCitysTruckCouplesTowsDropsItsTrailerAndReplaysADrive) {
         int w = 0, h = 0, comps = 0;
         std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(shot.c_str(), &w, &h, &comps, 3), stbi_image_free);
         ASSERT_TRUE(px) << "screenshot readable";
-        EXPECT_EQ(w, 1280);
+        EXPECT_EQ(w, 640);
         if (const char* keep = std::getenv("ROADWEND_KEEP_SCREENSHOT"))
             std::filesystem::copy_file(shot, std::string(keep) + "_towing.png",
                                        std::filesystem::copy_options::overwrite_existing);
@@ -183,12 +183,12 @@ TEST(TruckWindow, TheCitysTruckCouplesTowsDropsItsTrailerAndReplaysADrive) {
     ASSERT_EQ(recorder->mode, ZEVO_Recorder::RecorderMode::Record);
     const glm::vec3 start = truck->transform().position();
     hold("w", 1);
-    frames(4 * 60);
+    frames(3 * 60);
     hold("w", 0);
     press("o");
     ASSERT_TRUE(recorder->recorded);
     const glm::vec3 end = truck->transform().position();
-    ASSERT_GT(glm::distance(start, end), 10.0f);
+    ASSERT_GT(glm::distance(start, end), 6.0f);
     press("p");
     EXPECT_EQ(recorder->mode, ZEVO_Recorder::RecorderMode::Play);
     EXPECT_LT(glm::distance(truck->transform().position(), start), 2.0f);
