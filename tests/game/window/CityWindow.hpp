@@ -1,0 +1,117 @@
+// A real window under Xvfb for the City's window tests: the engine with input,
+// physics, the GL renderer and the UI, a data folder of this process's own, the
+// City loaded by name, frames at 60 Hz and screenshots read back as pixels.
+// Include once per test program (it carries the image reader).
+#pragma once
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Assets.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Persistence.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/ui/UISystem.hpp"
+#include "vehicle/Settings/ZEVO_InputActions.hpp"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace citywindow {
+
+// A screenshot's pixels (origin top-left).
+struct Shot {
+    int w = 0, h = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
+    glm::vec3 At(int x, int y) const {
+        x = std::clamp(x, 0, w - 1);
+        y = std::clamp(y, 0, h - 1);
+        const unsigned char* p = px.get() + (static_cast<size_t>(y) * w + x) * 3;
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    // How many pixels of the box (top-left pixels) pass the test.
+    template <class F>
+    int Count(int x0, int y0, int x1, int y1, F test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+inline int SceneIndex(const std::string& name) {
+    for (int i = 0; i < rw::SceneManager::sceneCountInBuildSettings(); ++i)
+        if (rw::SceneManager::SceneNameAt(i) == name) return i;
+    return -1;
+}
+
+class Rig {
+public:
+    // A window of the given size; `name` names the data folder (one per process).
+    Rig(const std::string& name, int width, int height)
+        : dataDir(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(dataDir);
+        rw::DataDir::Set(dataDir);
+        rw::Prefs::ResetForTests();
+        rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
+        rw::Input::ResetForTests();
+        ZEVO_InputActions::ResetInstance();
+        engine = std::make_unique<rw::Engine>(rw::EngineConfig{.headless = false});
+        engine->AddSubsystem(std::make_unique<rw::InputSystem>());
+        engine->AddSubsystem(std::make_unique<rw::PhysicsWorld>());
+        auto owned = std::make_unique<rw::RenderSystem>(
+            rw::WindowConfig{.width = width, .height = height, .vsync = false});
+        render = owned.get();
+        engine->AddSubsystem(std::move(owned));
+        engine->AddSubsystem(std::make_unique<rw::UISystem>());
+    }
+    ~Rig() {
+        engine.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    bool hasWindow() const { return render->hasWindow(); }
+    // Loads the City and runs past its fade and start countdown.
+    bool LoadCity() {
+        if (!rw::SceneManager::LoadScene(SceneIndex("city"))) return false;
+        Frames(240);
+        return true;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame(1.0f / 60.0f);
+    }
+    // A screenshot of the next frame (also copied to "$ROADWEND_KEEP_SCREENSHOT"_<name> when that is set).
+    Shot Take(const std::string& name) {
+        Shot s;
+        const std::string path = (dataDir / name).string();
+        EXPECT_TRUE(render->RequestScreenshot(path));
+        Frames(2);
+        int comps = 0;
+        s.px.reset(stbi_load(path.c_str(), &s.w, &s.h, &comps, 3));
+        if (const char* keep = std::getenv("ROADWEND_KEEP_SCREENSHOT"))
+            std::filesystem::copy_file(path, std::string(keep) + "_" + name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return s;
+    }
+
+    const std::filesystem::path dataDir;
+    std::unique_ptr<rw::Engine> engine;
+    rw::RenderSystem* render = nullptr;
+};
+
+}  // namespace citywindow
