@@ -36,27 +36,11 @@
 #include "game/Settings/KAMO_Settings.hpp"
 #include "game/UI/KAMO_UI_Informer.hpp"
 #include "tests/game/GameTest.hpp"
+#include "tests/game/TestDriver.hpp"
 #include "vehicle/Base/ZEVO_Inputs.hpp"
 #include "vehicle/Manager/ZEVO.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Input.hpp"
-
-// Drives the player's car through an input record handed to its input module
-// every frame; control itself stays with the game.
-class MissionTestDriver : public rw::Component {
-    RW_TYPE(MissionTestDriver, rw::Component)
-public:
-    std::function<void(ZEVO_CarController&, ZEVO_Inputs&)> drive;
-    rw::Ref<ZEVO_CarController> car;
-    ZEVO_InputsRef record = ZEVO_NewInputs();
-    void OnFrame() override {
-        ZEVO_CarController* c = car.Get();
-        if (!c || !drive) return;
-        if (ZEVO_Input* input = c->Inputs(); input && input->inputs != record) input->OverrideInputs(record);
-        drive(*c, *record);
-    }
-};
-RW_REGISTER(MissionTestDriver, t) { (void)t; }
 
 namespace gametest {
 namespace {
@@ -230,7 +214,9 @@ TEST_F(Missions, APositionerReachesAWaypointWithin20MetresAndNeedsAPathWithWaypo
     Load();
     rw::SceneObject* pathObject = rw::SceneObject::Create("Test Path");
     for (int i = 0; i < 3; ++i) {
-        rw::SceneObject* w = rw::SceneObject::Create("W" + std::to_string(i), &pathObject->transform());
+        std::string name = "W";  // appended, not "W" + ...: GCC 12 misreads that as an overlapping copy
+        name += std::to_string(i);
+        rw::SceneObject* w = rw::SceneObject::Create(name, &pathObject->transform());
         w->transform().SetPosition(glm::vec3(600, 0, 30.0f * static_cast<float>(i)));
         w->AddComponent<ZEVO_Waypoint>();
     }
@@ -390,7 +376,7 @@ TEST_F(Missions, DrivingThroughTheConesKnocksThemOverAddsTimeAndSuccessStandsThe
     ASSERT_NEAR(gm->timeLimit, 10.0f, 0.1f);
 
     // Straight up the line of cones at about 40 km/h.
-    auto* driver = car->object().AddComponent<MissionTestDriver>();
+    auto* driver = car->object().AddComponent<GameTestDriver>();
     driver->car = car;
     driver->drive = [](ZEVO_CarController& c, ZEVO_Inputs& in) {
         const glm::vec3 p = c.transform().position(), f = c.transform().forward();

@@ -25,6 +25,7 @@
 #include "game/Player/KAMO_Player.hpp"
 #include "game/UI/KAMO_UI_Informer.hpp"
 #include "tests/game/GameTest.hpp"
+#include "tests/game/TestDriver.hpp"
 #include "vehicle/Base/ZEVO_Inputs.hpp"
 #include "vehicle/Manager/ZEVO.hpp"
 #include "vehicle/Others/ZEVO_PoliceLights.hpp"
@@ -34,20 +35,6 @@
 
 // Drives a car through an input record handed to its input module every frame;
 // control itself stays with the game.
-class PoliceTestDriver : public rw::Component {
-    RW_TYPE(PoliceTestDriver, rw::Component)
-public:
-    std::function<void(ZEVO_CarController&, ZEVO_Inputs&)> drive;
-    rw::Ref<ZEVO_CarController> car;
-    ZEVO_InputsRef record = ZEVO_NewInputs();
-    void OnFrame() override {
-        ZEVO_CarController* c = car.Get();
-        if (!c || !drive) return;
-        if (ZEVO_Input* input = c->Inputs(); input && input->inputs != record) input->OverrideInputs(record);
-        drive(*c, *record);
-    }
-};
-RW_REGISTER(PoliceTestDriver, t) { (void)t; }
 
 namespace gametest {
 namespace {
@@ -289,7 +276,7 @@ TEST_F(Police, APoliceCarChasesAMovingPlayerAndBustsItWhenItStops) {
     ZEVO::Transport(cop->CarController(), glm::vec3(0, 0.6f, -30), glm::quat(1, 0, 0, 0));
     player->felony = 40.0f;
     float elapsed = 0.0f;
-    auto* d = car->object().AddComponent<PoliceTestDriver>();
+    auto* d = car->object().AddComponent<GameTestDriver>();
     d->car = car;
     d->drive = [&](ZEVO_CarController& c, ZEVO_Inputs& in) {
         elapsed += rw::Time::deltaTime();
