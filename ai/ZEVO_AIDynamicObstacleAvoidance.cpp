@@ -173,6 +173,7 @@ ZEVO_AIDynamicObstacleAvoidance::ForwardDetectionResult ZEVO_AIDynamicObstacleAv
     const glm::vec3 origin = body ? body->worldCenterOfMass() : v->transform().position();
     const glm::vec3 fwd = v->transform().forward();
     float closest = kLargest;
+    const rw::Physics::QueryBatch batch;  // nothing moves while the fan is cast
     for (int i = 0; i < n; ++i) {
         const float angle = static_cast<float>(i) * raySpreadAngle / static_cast<float>(n - 1) - raySpreadAngle * 0.5f;
         const glm::vec3 dir = rw::Mathf::Euler(0.0f, angle, 0.0f) * fwd;

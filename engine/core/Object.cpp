@@ -36,8 +36,6 @@ void Object::Destroy(Object* target, float delaySeconds) {
 // ---------------------------------------------------------------------------
 // Transform
 
-Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
-
 Transform* Transform::root() {
     Transform* t = this;
     while (t->parent()) t = t->parent();
@@ -159,12 +157,6 @@ void Transform::MarkDirtyFromParent() {
     if (dirty_) return;
     dirty_ = true;
     for (auto& ch : owner_->children_) ch->transform_.MarkDirtyFromParent();
-}
-
-uint64_t Transform::poseVersion() const {
-    uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->parent()) v += t->ownVersion_;
-    return v;
 }
 
 const glm::mat4& Transform::localToWorldMatrix() const {

@@ -279,6 +279,14 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
 };
 
+// The hot transform reads (the physics sync walks every collider's chain each step).
+inline Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+inline uint64_t Transform::poseVersion() const {
+    uint64_t v = 0;
+    for (const SceneObject* o = owner_; o; o = o->parent_) v += o->transform_.ownVersion_;
+    return v;
+}
+
 // Base of every behaviour attached to a scene object.
 class Component : public Object {
 public:

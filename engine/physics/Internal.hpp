@@ -109,6 +109,8 @@ struct JointEntry {
     Rigidbody* connected = nullptr;
     JointInputs inputs;
     bool dirty = true;
+    Ref<Rigidbody> ownBody;       // the Rigidbody on the joint's object, looked up again when owners change
+    uint64_t ownersSeen = ~0ull;  // the owners' version ownBody was found at
 };
 
 struct PairKey {
@@ -184,6 +186,7 @@ struct PhysicsWorld::Impl {
     std::vector<phys::BodyEntry*> writeOrder;  // bodyList by depth: parents before children
     bool writeOrderDirty = true;
     bool structureDirty = true;
+    uint64_t ownersVersion = 0;  // counts the owner resolutions (colliders and joints cache what they found)
     bool filterDirty = false;
     int step = 0;
     PhysicsStats stats;

@@ -47,7 +47,12 @@ void PhysicsWorld::Impl::DestroyConstraint(JointEntry& j) {
 
 void PhysicsWorld::Impl::SyncJoint(JointEntry& j) {
     ConfigurableJoint& cj = *j.joint;
-    Rigidbody* own = cj.object().GetComponent<Rigidbody>();
+    Rigidbody* own = j.ownBody.Get();
+    if (!own || j.ownersSeen != ownersVersion) {
+        own = cj.object().GetComponent<Rigidbody>();
+        j.ownBody = own;
+        j.ownersSeen = ownersVersion;
+    }
     BodyEntry* a = own ? static_cast<BodyEntry*>(own->physicsEntry_) : nullptr;
     Rigidbody* other = cj.connectedBody.Get();
     BodyEntry* b = other ? static_cast<BodyEntry*>(other->physicsEntry_) : nullptr;

@@ -355,6 +355,16 @@ public:
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
     // Push moved transforms into the physics world now (queries do this themselves).
     static void SyncTransforms();
+
+    // A run of queries with nothing moved in between (a fan of rays): while one is
+    // alive the world is brought up to date by the first query only. Nests.
+    class QueryBatch {
+    public:
+        QueryBatch();
+        ~QueryBatch();
+        QueryBatch(const QueryBatch&) = delete;
+        QueryBatch& operator=(const QueryBatch&) = delete;
+    };
 };
 
 // ---------------------------------------------------------------------------

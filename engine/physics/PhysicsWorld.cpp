@@ -766,6 +766,7 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyEntry& b) {
 // Synchronisation
 
 void PhysicsWorld::Impl::ResolveOwners() {
+    ++ownersVersion;
     for (auto& [id, b] : bodies) {
         b->children.clear();
         b->triggers.clear();

@@ -16,13 +16,20 @@ bool HitTriggers(QueryTriggerInteraction q) {
            (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
 }
 
+// The open query batches, and the world the current batch has already synced.
+int gBatchDepth = 0;
+const PhysicsWorld::Impl* gBatchSynced = nullptr;
+
 PhysicsWorld::Impl* QueryWorld() {
     auto* w = CurrentImpl();
     if (!w) {
         Log::Once(LogLevel::Warning, "physics:noworld", "Physics: query without a PhysicsWorld; nothing is hit");
         return nullptr;
     }
-    w->Sync();
+    if (gBatchDepth == 0 || gBatchSynced != w) {
+        w->Sync();
+        if (gBatchDepth > 0) gBatchSynced = w;
+    }
     return w;
 }
 
@@ -252,6 +259,11 @@ std::vector<Collider*> OverlapShape(btCollisionShape& shape, const btTransform& 
 }
 
 }  // namespace
+
+Physics::QueryBatch::QueryBatch() { ++gBatchDepth; }
+Physics::QueryBatch::~QueryBatch() {
+    if (--gBatchDepth == 0) gBatchSynced = nullptr;
+}
 
 bool Physics::Raycast(const glm::vec3& o, const glm::vec3& d, RaycastHit& hit, float maxDistance, int mask,
                       QueryTriggerInteraction q) {

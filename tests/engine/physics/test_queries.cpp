@@ -73,3 +73,22 @@ TEST_F(QueryTest, LayerMatrixSeparatesBodies) {
     Steps(100);
     EXPECT_LT(ghost->transform().position().y, -2.0f);  // fell through the floor
 }
+
+// Inside a batch the world is brought up to date once; once the last batch closes,
+// queries see moves again.
+TEST_F(QueryTest, AQueryBatchSyncsOnceAndLaterQueriesSeeMoves) {
+    rw::SceneObject* box = Box("Box", {0, 0, 5}, {2, 2, 1});
+    rw::RaycastHit hit;
+    {
+        const rw::Physics::QueryBatch outer;
+        ASSERT_TRUE(rw::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        box->transform().SetPosition({0, 0, 8});
+        {
+            const rw::Physics::QueryBatch inner;
+            ASSERT_TRUE(rw::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+            EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);  // still where the batch found it
+        }
+    }
+    ASSERT_TRUE(rw::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+}
