@@ -827,6 +827,10 @@ void PhysicsWorld::Impl::SyncOwnObject(ColliderEntry& e, uint64_t pose) {
         if (e.collider->isTrigger || e.isCharacter) {
             flags = btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE;
             e.object->setActivationState(DISABLE_DEACTIVATION);
+        } else {
+            // Static geometry rests like a sleeping body: its bounds are refreshed only when it is
+            // placed, and its pairs with sleeping bodies (props at rest on the streets) are skipped.
+            e.object->setActivationState(ISLAND_SLEEPING);
         }
         e.object->setCollisionFlags(flags);
         const auto& mat = e.collider->sharedMaterial;
