@@ -123,6 +123,8 @@ void ZEVO_AIDynamicObstacleAvoidance::RebuildPool() {
     if (!v) return;
     const glm::vec3 pos = v->transform().position();
     const glm::vec3 fwd = v->transform().forward();
+    // The pool is a coarse list refreshed a few times a second: the world as the last step left it will do.
+    const rw::Physics::LastStepQueries lastStep;
     for (rw::Collider* c : rw::Physics::OverlapSphere(pos, detectionRadius, dynamicObstacleLayers)) {
         if (c->isTrigger || IsOwn(c->object())) continue;
         const glm::vec3 to = c->transform().position() - pos;

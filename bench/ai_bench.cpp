@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "TimedPhysics.hpp"
 #include "ai/ZEVO_AI.hpp"
 #include "ai/ZEVO_AILanePaths.hpp"
 #include "ai/ZEVO_AIProfile.hpp"
@@ -30,16 +31,7 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-// The physics world, timing its own steps.
-class TimedPhysics : public rw::PhysicsWorld {
-public:
-    double seconds = 0;
-    void PhysicsStep(float dt) override {
-        const auto t0 = std::chrono::steady_clock::now();
-        rw::PhysicsWorld::PhysicsStep(dt);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
-};
+using rwbench::TimedPhysics;
 
 struct Ground {
     std::unique_ptr<rw::Engine> engine;

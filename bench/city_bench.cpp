@@ -22,6 +22,9 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/UISystem.hpp"
+#include "TimedPhysics.hpp"
+#include "ai/ZEVO_AIProfile.hpp"
+#include "ai/ZEVO_AITraffic.hpp"
 #include "game/City/CityBuilder.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Input.hpp"
@@ -88,7 +91,9 @@ public:
 };
 RW_REGISTER(BenchDriver, t) { (void)t; }
 
-void CityFrame(benchmark::State& state, bool headless) {
+// `traffic` > 0 sets the City's computer-driven cars to that many and splits the
+// frame into AI, physics and the rest.
+void CityFrame(benchmark::State& state, bool headless, int traffic = 0) {
     if (!headless && !HasDisplay()) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
@@ -103,7 +108,9 @@ void CityFrame(benchmark::State& state, bool headless) {
         window.vsync = false;
         engine.AddSubsystem(std::make_unique<rw::RenderSystem>(window));
         engine.AddSubsystem(std::make_unique<rw::InputSystem>());
-        engine.AddSubsystem(std::make_unique<rw::PhysicsWorld>());
+        auto timed = std::make_unique<rwbench::TimedPhysics>();
+        rwbench::TimedPhysics* physics = timed.get();
+        engine.AddSubsystem(std::move(timed));
         engine.AddSubsystem(std::make_unique<rw::AudioSystem>());
         engine.AddSubsystem(std::make_unique<rw::UISystem>());
         if (!rw::SceneManager::LoadScene(1)) {
@@ -117,8 +124,30 @@ void CityFrame(benchmark::State& state, bool headless) {
             return;
         }
         car->object().AddComponent<BenchDriver>()->car = car;
+        ZEVO_AITraffic* cityTraffic = traffic > 0 ? rw::FindObjectOfType<ZEVO_AITraffic>() : nullptr;
+        if (traffic > 0) {
+            if (!cityTraffic) {
+                state.SkipWithError("no traffic in the City");
+                return;
+            }
+            cityTraffic->count = traffic;  // read when the traffic starts, on the first frame
+        }
         engine.RunFrames(50);  // uploads, settles the car and gets it rolling
+        ZEVO_AIProfile::seconds = 0;
+        ZEVO_AIProfile::enabled = traffic > 0;
+        physics->seconds = 0;
+        const auto t0 = std::chrono::steady_clock::now();
         for (auto _ : state) engine.Frame();
+        const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        ZEVO_AIProfile::enabled = false;
+        if (cityTraffic) {
+            const double frames = static_cast<double>(state.iterations());
+            state.counters["cars"] = static_cast<double>(cityTraffic->vehicles.size());
+            state.counters["ms_per_frame"] = total / frames * 1000.0;
+            state.counters["ai_ms"] = ZEVO_AIProfile::seconds / frames * 1000.0;
+            state.counters["physics_ms"] = physics->seconds / frames * 1000.0;
+            state.counters["other_ms"] = (total - ZEVO_AIProfile::seconds - physics->seconds) / frames * 1000.0;
+        }
         const auto& s = builder->stats();
         const auto* rs = engine.GetSubsystem<rw::RenderSystem>();
         state.counters["vertices"] = s.vertices;
@@ -135,6 +164,7 @@ void CityFrame(benchmark::State& state, bool headless) {
 }
 void BM_CityFrameHeadless(benchmark::State& state) { CityFrame(state, true); }
 void BM_CityFrameWindowed(benchmark::State& state) { CityFrame(state, false); }
+void BM_CityTrafficHeadless(benchmark::State& state) { CityFrame(state, true, static_cast<int>(state.range(0))); }
 
 }  // namespace
 
@@ -143,4 +173,6 @@ BENCHMARK(BM_CityLoadWindowed)->Unit(benchmark::kMillisecond)->UseManualTime()->
 // The car covers about 14 m/s: 2,000 frames of 20 ms stay on the arterial.
 BENCHMARK(BM_CityFrameHeadless)->Unit(benchmark::kMillisecond)->Iterations(2000);
 BENCHMARK(BM_CityFrameWindowed)->Unit(benchmark::kMillisecond)->Iterations(40);
+// The City with its traffic raised to 30 cars: CPU per frame (one physics step), split.
+BENCHMARK(BM_CityTrafficHeadless)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(500);
 BENCHMARK_MAIN();

@@ -365,6 +365,16 @@ public:
         QueryBatch(const QueryBatch&) = delete;
         QueryBatch& operator=(const QueryBatch&) = delete;
     };
+    // Lookups that can take the world as the last step (or query) left it, at most a
+    // frame old (a pool of obstacles nearby): while one is alive queries sync only
+    // when colliders or bodies were added or removed. Nests.
+    class LastStepQueries {
+    public:
+        LastStepQueries();
+        ~LastStepQueries();
+        LastStepQueries(const LastStepQueries&) = delete;
+        LastStepQueries& operator=(const LastStepQueries&) = delete;
+    };
 };
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@ bool HitTriggers(QueryTriggerInteraction q) {
 // The open query batches, and the world the current batch has already synced.
 int gBatchDepth = 0;
 const PhysicsWorld::Impl* gBatchSynced = nullptr;
+int gLastStepDepth = 0;  // open LastStepQueries scopes
 
 PhysicsWorld::Impl* QueryWorld() {
     auto* w = CurrentImpl();
@@ -26,6 +27,7 @@ PhysicsWorld::Impl* QueryWorld() {
         Log::Once(LogLevel::Warning, "physics:noworld", "Physics: query without a PhysicsWorld; nothing is hit");
         return nullptr;
     }
+    if (gLastStepDepth > 0 && !w->structureDirty) return w;
     if (gBatchDepth == 0 || gBatchSynced != w) {
         w->Sync();
         if (gBatchDepth > 0) gBatchSynced = w;
@@ -260,6 +262,8 @@ std::vector<Collider*> OverlapShape(btCollisionShape& shape, const btTransform& 
 
 }  // namespace
 
+Physics::LastStepQueries::LastStepQueries() { ++gLastStepDepth; }
+Physics::LastStepQueries::~LastStepQueries() { --gLastStepDepth; }
 Physics::QueryBatch::QueryBatch() { ++gBatchDepth; }
 Physics::QueryBatch::~QueryBatch() {
     if (--gBatchDepth == 0) gBatchSynced = nullptr;

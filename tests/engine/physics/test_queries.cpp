@@ -92,3 +92,21 @@ TEST_F(QueryTest, AQueryBatchSyncsOnceAndLaterQueriesSeeMoves) {
     ASSERT_TRUE(rw::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
 }
+
+// Last-step queries skip the sync for moves but never miss a collider added since.
+TEST_F(QueryTest, LastStepQueriesSeeTheLastSyncedPosesAndEveryNewCollider) {
+    rw::SceneObject* box = Box("Box", {0, 0, 5}, {2, 2, 1});
+    rw::Physics::SyncTransforms();
+    box->transform().SetPosition({0, 0, 8});
+    rw::RaycastHit hit;
+    {
+        const rw::Physics::LastStepQueries lastStep;
+        ASSERT_TRUE(rw::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);  // the pose of the last sync
+        Box("Near", {0, 0, 2}, {2, 2, 1});
+        ASSERT_TRUE(rw::Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.collider->name(), "Near");
+    }
+    ASSERT_EQ(rw::Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).size(), 2u);
+    EXPECT_NEAR(rw::Physics::RaycastAll({0, 0, 0}, {0, 0, 1}).back().distance, 7.5f, 1e-3f);
+}
