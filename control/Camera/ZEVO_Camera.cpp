@@ -808,6 +808,9 @@ glm::vec3 ZEVO_Camera::OccludeRay() {
     const glm::vec3 d = transform().position() - o;
     const float len = glm::length(d);
     if (len < 0.01f) return glm::vec3(0.0f);
+    // The sweep looks for walls and other cars between the car and the camera: the world as
+    // the last step left it will do.
+    const rw::Physics::LastStepQueries lastStep;
     const std::vector<rw::RaycastHit> hits =
         rw::Physics::SphereCastAll(o, kRadius, d / len, len, OcclusionMask(), rw::QueryTriggerInteraction::UseGlobal,
                                    car ? car->Rigid() : nullptr, car ? &car->transform() : nullptr);

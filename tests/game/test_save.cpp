@@ -1,6 +1,9 @@
 // The profile: the save file round trip, the first-run overlay, the facade's
 // operations, and damaged or hostile save files.
+#include <chrono>
 #include <cmath>
+#include <fstream>
+#include <thread>
 #include <filesystem>
 #include <limits>
 
@@ -70,6 +73,27 @@ TEST_F(Save, SettersBeforeTheFirstTouchWriteTheOverlaidValuesAndKeepTheFlag) {
     EXPECT_EQ(j["playerName"], "New Player");
     EXPECT_EQ(j["playerMoney"], 10000);
     EXPECT_EQ(j["firstGameplay"], true);
+}
+
+// The profile is read back from the file at every read even when the file is unchanged
+// (unsaved changes in memory do not stick), and a rewrite of the same length is seen.
+TEST_F(Save, EveryReadFollowsTheFileEvenWhenItIsUnchanged) {
+    KAMO::ChangeMoney(-1000);  // 9000, saved
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(KAMO::GetMoney(), 9000);
+    KAMO_SaveGameManager::saveData->playerMoney = 1;  // not saved
+    EXPECT_EQ(KAMO::GetMoney(), 9000);
+    std::string text = *SaveText();
+    const size_t at = text.find("9000");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 4, "8000");
+    {
+        std::ofstream out(KAMO_SaveGameManager::FilePath(), std::ios::trunc);  // in place, as an editor might
+        out << text;
+    }
+    EXPECT_EQ(KAMO::GetMoney(), 8000);
+    KAMO::ChangeMoney(1000);
+    EXPECT_EQ(KAMO::GetMoney(), 9000);
 }
 
 TEST_F(Save, MoneyChangesAreSignedAndSaturate) {
