@@ -82,6 +82,8 @@ struct BodyEntry {
     float appliedMass = -1;
     bool appliedKinematic = false;
     bool appliedGravity = true;
+    float appliedSleepThreshold = -1;  // the Rigidbody's sleep threshold last given to Bullet
+    int appliedCcd = -1;               // its collision detection mode last given (-1: none yet)
     int layerBits = 0;
     int excludeBits = 0;
     btVector3 preVel{0, 0, 0}, preAng{0, 0, 0};

@@ -680,7 +680,9 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
         }
     b.body->setFriction(mat ? std::max(mat->dynamicFriction, mat->staticFriction) : 0.6f);
     b.body->setRestitution(mat ? mat->bounciness : 0.0f);
-    b.appliedGravity = !rb.useGravity;  // force ApplyBodySettings to set it
+    b.appliedGravity = !rb.useGravity;  // force ApplyBodySettings to set them all
+    b.appliedSleepThreshold = -1;
+    b.appliedCcd = -1;
     ApplyBodySettings(b);
     if (!kin) {
         b.body->setLinearVelocity(vel);
@@ -748,8 +750,15 @@ void PhysicsWorld::Impl::ApplyBodySettings(BodyEntry& b) {
         }
         b.appliedGravity = rb.useGravity;
     }
-    const float thr = std::sqrt(2.0f * std::max(0.0f, rb.sleepThreshold));
-    b.body->setSleepingThresholds(thr, thr);
+    // The rest only when changed (the compound's shape changes rebuild the body, which resets these).
+    if (rb.sleepThreshold != b.appliedSleepThreshold) {
+        const float thr = std::sqrt(2.0f * std::max(0.0f, rb.sleepThreshold));
+        b.body->setSleepingThresholds(thr, thr);
+        b.appliedSleepThreshold = rb.sleepThreshold;
+    }
+    const int mode = static_cast<int>(rb.collisionDetectionMode);
+    if (mode == b.appliedCcd) return;
+    b.appliedCcd = mode;
     const bool ccd = rb.collisionDetectionMode != CollisionDetectionMode::Discrete;
     if (ccd && b.compound && b.compound->getNumChildShapes() > 0) {
         btVector3 c;
@@ -856,6 +865,14 @@ void PhysicsWorld::Impl::Sync() {
     // layer: resolve the owners again and start over, once), changed shapes, children
     // that moved relative to their body, and the own objects of the others.
     for (size_t i = 0; i < colliderList.size(); ++i) {
+        // The walk waits on memory (entry, collider, object, each elsewhere): fetch them ahead in stages.
+        const size_t n = colliderList.size();
+        if (i + 12 < n) __builtin_prefetch(colliderList[i + 12]);
+        if (i + 8 < n) __builtin_prefetch(colliderList[i + 8]->collider);
+        if (i + 4 < n) {
+            const Collider* ahead = colliderList[i + 4]->collider;
+            if (ahead->objectPtr()) __builtin_prefetch(&ahead->objectPtr()->transform());
+        }
         ColliderEntry& e = *colliderList[i];
         Collider& c = *e.collider;
         if (c.IsDestroyed()) continue;
