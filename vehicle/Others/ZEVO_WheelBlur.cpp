@@ -76,13 +76,26 @@ void ZEVO_WheelBlur::Place(Wheel& entry, const glm::vec3& at, float spinDegrees)
     // The side comes from where the wheel sits in this module's space; the
     // offset is added there, so the pose is written once.
     rw::Transform& module = transform();
-    const bool right = module.InverseTransformPoint(at).x > 0.0f;
-    const glm::vec3 placed = module.TransformPoint(module.InverseTransformPoint(at) + (right ? offset : -offset));
+    const glm::vec3 local = module.InverseTransformPoint(at);
+    const bool right = local.x > 0.0f;
+    const glm::vec3 placed = module.TransformPoint(local + (right ? offset : -offset));
     copyRoot->SetPositionAndRotation(placed, root->transform().rotation() * Mathf::Euler(spinDegrees, steer, 0.0f));
     if (w->camber != 0.0f) copyRoot->RotateAround(placed, root->transform().forward(), right ? w->camber : -w->camber);
-    const glm::quat facing = right ? Mathf::Euler(0.0f, 180.0f, 90.0f) : Mathf::Euler(0.0f, 0.0f, 90.0f);
+    static const glm::quat kFacingRight = Mathf::Euler(0.0f, 180.0f, 90.0f);
+    static const glm::quat kFacingLeft = Mathf::Euler(0.0f, 0.0f, 90.0f);
+    const glm::quat& facing = right ? kFacingRight : kFacingLeft;
     if (r->transform().localRotation() != facing) r->transform().SetLocalRotation(facing);
     if (r->transform().localScale() != glm::vec3(scale)) r->transform().SetLocalScale(glm::vec3(scale));
+}
+
+void ZEVO_WheelBlur::WriteBlur(Wheel& entry, rw::Material& m, float intensity) {
+    // A resting wheel keeps its blur value: the material is written again only when the value
+    // changed or anything else wrote to the material since.
+    if (entry.blurMaterialId == m.InstanceId() && entry.blurVersion == m.version() && entry.blurWritten == intensity) return;
+    m.SetFloat("_BlurIntensity", intensity);
+    entry.blurMaterialId = m.InstanceId();
+    entry.blurVersion = m.version();
+    entry.blurWritten = intensity;
 }
 
 void ZEVO_WheelBlur::OnLateFrame() {
@@ -100,7 +113,7 @@ void ZEVO_WheelBlur::OnLateFrame() {
         entry.wheelRPM += dt * (rpm * 6.0f / 5.0f);
         if (rotationSpeed > 0.0f) entry.wheelRPM = Mathf::Repeat(entry.wheelRPM, 360.0f / rotationSpeed);
         blurIntensity[i] += (std::fabs(rpm / 2000.0f) - blurIntensity[i]) * Mathf::Clamp(dt * smoothness, 0.0f, 1.0f);
-        if (rw::Material* m = r->material()) m->SetFloat("_BlurIntensity", blurIntensity[i]);
+        if (rw::Material* m = r->material()) WriteBlur(entry, *m, blurIntensity[i]);
         Place(entry, model->transform().position(), entry.wheelRPM * rotationSpeed);
     }
 }
@@ -113,7 +126,7 @@ void ZEVO_WheelBlur::Reload() {
         if (!r || !w) continue;
         entry.wheelRPM = 0.0f;
         if (i < blurIntensity.size()) blurIntensity[i] = 0.0f;
-        if (rw::Material* m = r->material()) m->SetFloat("_BlurIntensity", 0.0f);
+        if (rw::Material* m = r->material()) WriteBlur(entry, *m, 0.0f);
         rw::SceneObject* model = w->wheelModel.Get();
         Place(entry, model ? model->transform().position() : w->transform().position(), 0.0f);
     }

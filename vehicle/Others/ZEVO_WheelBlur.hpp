@@ -4,6 +4,7 @@
 // (full blur at 2000 rpm), smoothed over time.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
         rw::Ref<rw::MeshRenderer> blurredWheel;  // the copy's renderer
         rw::Ref<ZEVO_WheelCollider> wheelCollider;
         float wheelRPM = 0.0f;  // accumulated spin angle, degrees
+        uint64_t blurMaterialId = 0;  // instance id of the material the blur value was last written to
+        uint64_t blurVersion = 0;     // that material's version right after the write
+        float blurWritten = 0.0f;     // the value written
     };
 
     ZEVO_WheelBlur();
@@ -52,6 +56,7 @@ public:
     void Toggle();
 
 private:
+    void WriteBlur(Wheel& entry, rw::Material& material, float intensity);
     void Place(Wheel& entry, const glm::vec3& at, float spinDegrees);
 
 protected:

@@ -32,11 +32,13 @@ void ZEVO_WheelSlipParticles::Emit(bool state, float volume) {
     if (!p) return;
     p->emissionEnabled = state;
     if (state && !p->isPlaying()) p->Play();
-    SetEmissionRate(volume);
+    SetEmissionRate(*p, volume);
 }
 
 void ZEVO_WheelSlipParticles::SetEmissionRate(float volume) {
-    rw::ParticleSystem* p = WheelParticles();
-    if (!p) return;
-    p->emissionRate = minEmissionRate + rw::Mathf::Clamp(volume, 0.0f, 1.0f) * (maxEmissionRate - minEmissionRate);
+    if (rw::ParticleSystem* p = WheelParticles()) SetEmissionRate(*p, volume);
+}
+
+void ZEVO_WheelSlipParticles::SetEmissionRate(rw::ParticleSystem& p, float volume) const {
+    p.emissionRate = minEmissionRate + rw::Mathf::Clamp(volume, 0.0f, 1.0f) * (maxEmissionRate - minEmissionRate);
 }

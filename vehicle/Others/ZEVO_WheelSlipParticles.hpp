@@ -26,4 +26,7 @@ public:
     void Emit(bool state, float volume);
     // Rate = minimum + clamp01(volume) × (maximum − minimum).
     void SetEmissionRate(float volume);
+
+private:
+    void SetEmissionRate(rw::ParticleSystem& emitter, float volume) const;
 };

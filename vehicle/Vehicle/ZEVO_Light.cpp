@@ -132,19 +132,18 @@ float ZEVO_Light::TargetIntensity(const ZEVO_Lights& m) const {
     return 0.0f;
 }
 
-void ZEVO_Light::Lighting(float target) {
-    rw::Light* l = LightSource();
-    if (!l) return;
+void ZEVO_Light::Lighting(rw::Light& light, float target) {
     if (broken) target = 0.0f;
     const float k = std::clamp(rw::Time::deltaTime() * smoothness * 100.0f, 0.0f, 1.0f);
-    l->intensity += (target - l->intensity) * k;
+    light.intensity += (target - light.intensity) * k;
 }
 
 namespace {
 
 // Lights one emissive material slot with the lamp's current intensity.
 void Glow(rw::MeshRenderer* renderer, int index, rw::Material*& material, const glm::vec4& color,
-          const std::string& keyword, const std::string& colorProperty, float lightIntensity) {
+          const std::string& keyword, const std::string& colorProperty, float lightIntensity,
+          ZEVO_Light::GlowWritten& written) {
     if (!renderer || index < 0) return;
     if (!material) {
         const auto& instances = renderer->materials();
@@ -152,29 +151,37 @@ void Glow(rw::MeshRenderer* renderer, int index, rw::Material*& material, const 
         material = instances[static_cast<size_t>(index)].get();
         if (!material) return;
     }
+    const glm::vec4 glow = color * lightIntensity;
+    if (written.materialId == material->InstanceId() && written.version == material->version() && written.color == glow &&
+        written.keyword == keyword && written.colorProperty == colorProperty)
+        return;
     if (!keyword.empty()) material->EnableKeyword(keyword);
-    if (!colorProperty.empty()) material->SetColor(colorProperty, color * lightIntensity);
+    if (!colorProperty.empty()) material->SetColor(colorProperty, glow);
     if (material->HasProperty("_EmissiveExposureWeight")) material->SetFloat("_EmissiveExposureWeight", 0.5f);
+    written.materialId = material->InstanceId();
+    written.version = material->version();
+    written.color = glow;
+    if (written.keyword != keyword) written.keyword = keyword;
+    if (written.colorProperty != colorProperty) written.colorProperty = colorProperty;
 }
 
 }  // namespace
 
-void ZEVO_Light::Emission() {
-    rw::Light* l = LightSource();
-    const float current = l ? l->intensity : 0.0f;
+void ZEVO_Light::Emission(const rw::Light& light) {
+    const float current = light.intensity;
     if (rw::MeshRenderer* r = emissiveRenderer.Get())
         Glow(r, emissiveMaterialIndex, emissiveMaterial, emissiveColor, shaderKeywordEmissionEnable,
-             shaderKeywordEmissionColor, current);
+             shaderKeywordEmissionColor, current, glowWritten_);
     for (ZEVO_EmissiveRenderer& extra : additionalEmissiveRenderers) {
         rw::MeshRenderer* r = extra.emissiveRenderer.Get();
         if (!r || extra.emissiveMaterialIndex < 0) continue;
         if (static_cast<size_t>(extra.emissiveMaterialIndex) >= r->materials().size()) continue;
         Glow(r, extra.emissiveMaterialIndex, extra.emissiveMaterial, extra.emissiveColor,
-             extra.shaderKeywordEmissionEnable, extra.shaderKeywordEmissionColor, current);
+             extra.shaderKeywordEmissionEnable, extra.shaderKeywordEmissionColor, current, extra.written);
     }
 }
 
-void ZEVO_Light::LensFlareStep() {
+void ZEVO_Light::LensFlareStep(const rw::Light& light) {
     rw::LensFlare* flare = lensFlare_Trund.Get();
     rw::Camera* cam = mainCam.Get();
     if (!flare || !useLensFlares || !cam) return;
@@ -192,13 +199,13 @@ void ZEVO_Light::LensFlareStep() {
         value = flareBrightness * (8.0f / distance) * ((300.0f - 3.0f * angle) / 300.0f) / 3.0f;
     }
     finalFlareBrightness = std::max(value, 0.0f);
-    rw::Light* l = LightSource();
-    flare->brightness = finalFlareBrightness * (l ? l->intensity : 0.0f);
+    flare->brightness = finalFlareBrightness * light.intensity;
 }
 
 void ZEVO_Light::OnFrame() {
     // A lamp without its engine light has nothing to shine with: no light, glow or flare is written.
-    if (!LightSource()) {
+    rw::Light* light = LightSource();
+    if (!light) {
         if (!warnedNoLightSource_) {
             warnedNoLightSource_ = true;
             rw::Log::Warning("Light source couldn't found on the " + object().name() + ", the lamp stays dark.");
@@ -208,12 +215,12 @@ void ZEVO_Light::OnFrame() {
     ZEVO_CarController* root = CarController();
     ZEVO_Lights* manager = root ? root->Lights() : nullptr;
     if (!manager) {
-        Lighting(0.0f);
-        LensFlareStep();
+        Lighting(*light, 0.0f);
+        LensFlareStep(*light);
         return;
     }
-    Lighting(TargetIntensity(*manager));
-    Emission();
-    if (rw::Light* l = LightSource()) l->renderMode = lightRendererMode;
-    LensFlareStep();
+    Lighting(*light, TargetIntensity(*manager));
+    Emission(*light);
+    light->renderMode = lightRendererMode;
+    LensFlareStep(*light);
 }

@@ -4,6 +4,7 @@
 // and can be broken by hits and restored by repair.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@ public:
         IndicatorRightLight
     };
 
+    // What was last written to a glowing material slot. A slot is written again only when the
+    // glow changed or anything else touched the material since (its version moved on).
+    struct GlowWritten {
+        uint64_t materialId = 0;  // instance id of the material written to
+        uint64_t version = 0;
+        glm::vec4 color{0.0f};
+        std::string keyword;
+        std::string colorProperty;
+    };
+
     // A further renderer whose material glows with the lamp.
     struct ZEVO_EmissiveRenderer {
         rw::Ref<rw::MeshRenderer> emissiveRenderer;
@@ -37,6 +48,7 @@ public:
         glm::vec4 emissiveColor{1.0f};
         std::string shaderKeywordEmissionEnable = "_EMISSION";
         std::string shaderKeywordEmissionColor = "_EmissionColor";
+        GlowWritten written;
         static void Reflect(rw::TypeBuilder<ZEVO_EmissiveRenderer>& t);
     };
 
@@ -89,10 +101,11 @@ protected:
     void RegisterInto(ZEVO_CarController& root) override;
 
 private:
-    void Lighting(float target);
-    void Emission();
-    void LensFlareStep();
+    void Lighting(rw::Light& light, float target);
+    void Emission(const rw::Light& light);
+    void LensFlareStep(const rw::Light& light);
     rw::Ref<rw::Light> lightSource_;
+    GlowWritten glowWritten_;
     bool warnedNoLightSource_ = false;  // the missing engine light is reported once
 };
 

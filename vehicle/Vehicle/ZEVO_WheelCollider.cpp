@@ -484,7 +484,12 @@ void ZEVO_WheelCollider::Audio() {
             fade();
             if (source->volume <= MIN_AUDIO_VOLUME_TO_STOP && source->isPlaying()) source->Stop();
         } else {
-            skidClip = g.groundSound.empty() ? nullptr : rw::Assets::Get<rw::AudioClip>(g.groundSound);
+            // The clip is looked up when a skid starts and when the ground's sound changes, not on
+            // every step of a long skid.
+            if (!source->isPlaying() || !skidClip || skidClipSound_ != g.groundSound) {
+                skidClip = g.groundSound.empty() ? nullptr : rw::Assets::Get<rw::AudioClip>(g.groundSound);
+                skidClipSound_ = g.groundSound;
+            }
             skidVolume = g.volume;
             if (source->clip != skidClip) source->clip = skidClip;
             if (!source->isPlaying()) source->Play();

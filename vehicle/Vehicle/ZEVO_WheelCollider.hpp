@@ -8,6 +8,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/physics/Physics.hpp"
 #include "vehicle/Base/ZEVO_Component.hpp"
@@ -86,6 +87,7 @@ public:
     float cutBrakeABS = 0.0f;                  // 0..1 share of the brake the ABS releases
     rw::Ref<rw::AudioSource> skidAudioSource;  // the wheel's presentation
     std::shared_ptr<rw::AudioClip> skidClip;
+    std::string skidClipSound_;  // the ground sound name skidClip was looked up by
     float skidVolume = 0.0f;  // 0..1
     bool deflated = false;
     float deflatedRadiusMultiplier = 0.8f;      // factor on the radius of a flat tyre

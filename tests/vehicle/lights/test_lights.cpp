@@ -155,6 +155,45 @@ TEST_F(LightsTest, GlowFollowsTheLightOnTheRenderersInstanceMaterial) {
     EXPECT_NE(renderer->sharedMaterials[0].get(), m) << "the shared material stays untouched";
 }
 
+// The glow is written only when it changes: a lamp switched back and forth, and a material that
+// something else wrote to in between, still end up showing the lamp's own glow.
+TEST_F(LightsTest, GlowFollowsEverySwitchAndOverridesForeignWrites) {
+    root = BareRoot();
+    manager = Child(root, "Lights")->AddComponent<ZEVO_Lights>();
+    rw::SceneObject* lampObject = Child(root, "Headlight");
+    lampObject->AddComponent<rw::Light>()->intensity = 0.0f;
+    lampObject->AddComponent<rw::MeshFilter>();
+    auto* renderer = lampObject->AddComponent<rw::MeshRenderer>();
+    renderer->sharedMaterials = {rw::Material::FromColor({1, 1, 1, 1})};
+    ZEVO_Light* lamp = lampObject->AddComponent<ZEVO_Light>();
+    lamp->smoothness = 100.0f;  // reaches its target within one frame
+    lamp->emissiveRenderer = renderer;
+    lamp->emissiveColor = {1.0f, 0.5f, 0.25f, 1.0f};
+    root->SetActive(true);
+    rw::Material* m = renderer->materials()[0].get();
+    auto glowG = [&] { return m->GetColor("_EmissionColor").g; };
+    for (int flip = 0; flip < 4; ++flip) {
+        const bool on = flip % 2 == 0;
+        manager->lowBeamHeadlights = on;
+        Steps(2);
+        EXPECT_NEAR(glowG(), on ? 0.5f : 0.0f, 1e-4f) << "flip " << flip;
+        EXPECT_TRUE(m->IsKeywordEnabled("_EMISSION")) << "flip " << flip;
+    }
+    manager->lowBeamHeadlights = true;
+    Steps(2);
+    const uint64_t settled = m->version();
+    Steps(3);
+    EXPECT_EQ(m->version(), settled) << "a steady glow is not written again";
+    m->SetColor("_EmissionColor", glm::vec4(0.0f));
+    m->DisableKeyword("_EMISSION");
+    Steps(1);
+    EXPECT_NEAR(glowG(), 0.5f, 1e-4f) << "a foreign write is overwritten on the next frame";
+    EXPECT_TRUE(m->IsKeywordEnabled("_EMISSION"));
+    lamp->emissiveColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    Steps(1);
+    EXPECT_NEAR(glowG(), 1.0f, 1e-4f) << "a new glow colour is written";
+}
+
 TEST_F(LightsTest, AGlowSlotOutOfRangeOrALampWithoutItsLightLeavesTheMaterialsAlone) {
     root = BareRoot();
     manager = Child(root, "Lights")->AddComponent<ZEVO_Lights>();

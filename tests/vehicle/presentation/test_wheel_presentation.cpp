@@ -325,6 +325,14 @@ TEST_F(WheelPresentation, WheelBlurFollowsTheWheelSpeed) {
     Drive([](float, ZEVO_CarController&) { return DriveInput{0, 1, 0, 1}; });
     RunSeconds(6.0f);
     for (float b : blur->blurIntensity) EXPECT_LT(b, 0.05f);
+    // A blur value written by anything else is put right on the next frame, also while the
+    // blur holds still (no smoothing: the value stays as it is).
+    blur->smoothness = 0.0f;
+    RunSeconds(0.1f);
+    rw::Material* m = blur->wheelBlurRenderers[0].blurredWheel->material();
+    m->SetFloat("_BlurIntensity", 0.7f);
+    RunSeconds(0.1f);
+    EXPECT_FLOAT_EQ(m->GetFloat("_BlurIntensity"), blur->blurIntensity[0]);
 }
 
 }  // namespace
