@@ -20,6 +20,24 @@ protected:
     ZEVO_CarController* car = nullptr;
     ZEVO_Lights* manager = nullptr;
 
+    // A root with a lights manager and one headlight glowing `glow` on its renderer's material;
+    // returns the renderer.
+    rw::MeshRenderer* GlowingHeadlight(const glm::vec4& glow) {
+        root = BareRoot();
+        manager = Child(root, "Lights")->AddComponent<ZEVO_Lights>();
+        rw::SceneObject* lampObject = Child(root, "Headlight");
+        lampObject->AddComponent<rw::Light>()->intensity = 0.0f;
+        lampObject->AddComponent<rw::MeshFilter>();
+        auto* renderer = lampObject->AddComponent<rw::MeshRenderer>();
+        renderer->sharedMaterials = {rw::Material::FromColor({1, 1, 1, 1})};
+        ZEVO_Light* lamp = lampObject->AddComponent<ZEVO_Light>();
+        lamp->smoothness = 100.0f;  // reaches its target within one frame
+        lamp->emissiveRenderer = renderer;
+        lamp->emissiveColor = glow;
+        root->SetActive(true);
+        return renderer;
+    }
+
     // A root with a lights manager; lamps are added before it is activated.
     void Build(std::initializer_list<LT> types) {
         root = BareRoot();
@@ -135,18 +153,7 @@ TEST_F(LightsTest, HitsBreakALampAtItsBreakPointAndRepairRestoresTheStartStrengt
 }
 
 TEST_F(LightsTest, GlowFollowsTheLightOnTheRenderersInstanceMaterial) {
-    root = BareRoot();
-    manager = Child(root, "Lights")->AddComponent<ZEVO_Lights>();
-    rw::SceneObject* lampObject = Child(root, "Headlight");
-    lampObject->AddComponent<rw::Light>()->intensity = 0.0f;
-    lampObject->AddComponent<rw::MeshFilter>();
-    auto* renderer = lampObject->AddComponent<rw::MeshRenderer>();
-    renderer->sharedMaterials = {rw::Material::FromColor({1, 1, 1, 1})};
-    ZEVO_Light* lamp = lampObject->AddComponent<ZEVO_Light>();
-    lamp->smoothness = 100.0f;
-    lamp->emissiveRenderer = renderer;
-    lamp->emissiveColor = {1.0f, 0.9f, 0.7f, 1.0f};
-    root->SetActive(true);
+    rw::MeshRenderer* renderer = GlowingHeadlight({1.0f, 0.9f, 0.7f, 1.0f});
     manager->lowBeamHeadlights = true;
     Steps(2);
     rw::Material* m = renderer->materials()[0].get();
@@ -158,18 +165,8 @@ TEST_F(LightsTest, GlowFollowsTheLightOnTheRenderersInstanceMaterial) {
 // The glow is written only when it changes: a lamp switched back and forth, and a material that
 // something else wrote to in between, still end up showing the lamp's own glow.
 TEST_F(LightsTest, GlowFollowsEverySwitchAndOverridesForeignWrites) {
-    root = BareRoot();
-    manager = Child(root, "Lights")->AddComponent<ZEVO_Lights>();
-    rw::SceneObject* lampObject = Child(root, "Headlight");
-    lampObject->AddComponent<rw::Light>()->intensity = 0.0f;
-    lampObject->AddComponent<rw::MeshFilter>();
-    auto* renderer = lampObject->AddComponent<rw::MeshRenderer>();
-    renderer->sharedMaterials = {rw::Material::FromColor({1, 1, 1, 1})};
-    ZEVO_Light* lamp = lampObject->AddComponent<ZEVO_Light>();
-    lamp->smoothness = 100.0f;  // reaches its target within one frame
-    lamp->emissiveRenderer = renderer;
-    lamp->emissiveColor = {1.0f, 0.5f, 0.25f, 1.0f};
-    root->SetActive(true);
+    rw::MeshRenderer* renderer = GlowingHeadlight({1.0f, 0.5f, 0.25f, 1.0f});
+    ZEVO_Light* lamp = renderer->object().GetComponent<ZEVO_Light>();
     rw::Material* m = renderer->materials()[0].get();
     auto glowG = [&] { return m->GetColor("_EmissionColor").g; };
     for (int flip = 0; flip < 4; ++flip) {
