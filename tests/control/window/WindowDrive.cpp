@@ -28,35 +28,9 @@
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Input.hpp"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "tests/support/Screenshot.hpp"
 
 namespace {
-
-struct Image {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
-    glm::vec3 At(int x, int y) const {  // origin top-left
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        const unsigned char* p = px.get() + (static_cast<size_t>(y) * w + x) * 3;
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-    // Mean colour of a square patch.
-    glm::vec3 Patch(int cx, int cy, int r) const {
-        glm::vec3 sum(0.0f);
-        int n = 0;
-        for (int y = cy - r; y <= cy + r; ++y)
-            for (int x = cx - r; x <= cx + r; ++x, ++n) sum += At(x, y);
-        return sum / static_cast<float>(n);
-    }
-};
 
 float Diff(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
 
@@ -131,10 +105,8 @@ TEST(WindowDrive, ScriptedDriveOnTheTestTrackShowsTheCar) {
     engine.Frame(dt);
     ASSERT_TRUE(std::filesystem::exists(shot));
 
-    Image img;
-    int comps = 0;
-    img.px.reset(stbi_load(shot.c_str(), &img.w, &img.h, &comps, 3));
-    ASSERT_TRUE(img.px) << "screenshot readable";
+    rwtest::Screenshot img;
+    ASSERT_TRUE(img.Load(shot)) << "screenshot readable";
 
     rw::Camera* main = rw::Camera::main();
     ASSERT_NE(main, nullptr);

@@ -29,32 +29,15 @@
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "tests/support/Screenshot.hpp"
 
 namespace {
 
-struct Shot {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
+struct Shot : rwtest::Screenshot {
     // Mean brightness of a square patch around a UI screen point (bottom-left origin).
     float Brightness(glm::vec2 ui, int r = 3) const {
-        float sum = 0.0f;
-        int n = 0;
-        for (int y = -r; y <= r; ++y)
-            for (int x = -r; x <= r; ++x, ++n) {
-                const int px_ = std::clamp(static_cast<int>(ui.x) + x, 0, w - 1);
-                const int py_ = std::clamp(h - 1 - static_cast<int>(ui.y) + y, 0, h - 1);
-                const unsigned char* p = px.get() + (static_cast<size_t>(py_) * w + px_) * 3;
-                sum += (p[0] + p[1] + p[2]) / (3.0f * 255.0f);
-            }
-        return sum / static_cast<float>(n);
+        const glm::vec3 c = Patch(static_cast<int>(ui.x), h - 1 - static_cast<int>(ui.y), r);
+        return (c.r + c.g + c.b) / 3.0f;
     }
 };
 
@@ -113,9 +96,7 @@ TEST(WindowHud, TheTowingGroundPlaysWithThePackageHud) {
             EXPECT_TRUE(render->RequestScreenshot(path));
             run(2);
             Shot s;
-            int comps = 0;
-            s.px.reset(stbi_load(path.c_str(), &s.w, &s.h, &comps, 3));
-            EXPECT_TRUE(s.px) << name;
+            EXPECT_TRUE(s.Load(path)) << name;
             if (const char* keep = std::getenv("ROADWEND_KEEP_SHOTS"); keep && *keep)
                 std::filesystem::copy_file(path, std::string(keep) + "/" + name,
                                            std::filesystem::copy_options::overwrite_existing);

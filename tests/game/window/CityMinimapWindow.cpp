@@ -27,27 +27,9 @@
 #include "game/Managers/KAMO_GameplayManager.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "tests/support/Screenshot.hpp"
 
 namespace {
-
-struct Shot {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
-    glm::vec3 At(int x, int y) const {  // origin top-left
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        const unsigned char* p = px.get() + (static_cast<size_t>(y) * w + x) * 3;
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-};
 
 int SceneIndex(std::string_view name) {
     for (int i = 0; i < rw::SceneManager::sceneCountInBuildSettings(); ++i)
@@ -101,10 +83,8 @@ TEST(CityMinimapWindow, TheMinimapShowsTheCityAroundThePlayersArrow) {
     engine.Frame(dt);
     ASSERT_EQ(render->lastScreenshot(), path);
 
-    Shot img;
-    int n = 0;
-    img.px.reset(stbi_load(path.c_str(), &img.w, &img.h, &n, 3));
-    ASSERT_TRUE(img.px) << "cannot read " << path;
+    rwtest::Screenshot img;
+    ASSERT_TRUE(img.Load(path)) << "cannot read " << path;
     ASSERT_EQ(img.w, 1280);
     ASSERT_EQ(img.h, 720);
 
@@ -156,8 +136,7 @@ TEST(CityMinimapWindow, TheMinimapShowsTheCityAroundThePlayersArrow) {
         (std::filesystem::path(ROADWEND_ASSET_DIR).parent_path() / "build" / "city-gauges-window.png").string();
     ASSERT_TRUE(render->RequestScreenshot(path2));
     engine.Frame(dt);
-    img.px.reset(stbi_load(path2.c_str(), &img.w, &img.h, &n, 3));
-    ASSERT_TRUE(img.px) << "cannot read " << path2;
+    ASSERT_TRUE(img.Load(path2)) << "cannot read " << path2;
     int orange = 0, dark = 0;
     for (int y = 720 - 24 - 224; y < 720 - 24; ++y)
         for (int x = 1280 - 24 - 224; x < 1280 - 24; ++x) {

@@ -24,36 +24,11 @@
 #include "engine/ui/UISystem.hpp"
 #include "vehicle/Settings/ZEVO_InputActions.hpp"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
+#include "tests/support/Screenshot.hpp"
 
 namespace citywindow {
 
-// A screenshot's pixels (origin top-left).
-struct Shot {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> px{nullptr, stbi_image_free};
-    glm::vec3 At(int x, int y) const {
-        x = std::clamp(x, 0, w - 1);
-        y = std::clamp(y, 0, h - 1);
-        const unsigned char* p = px.get() + (static_cast<size_t>(y) * w + x) * 3;
-        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
-    }
-    // How many pixels of the box (top-left pixels) pass the test.
-    template <class F>
-    int Count(int x0, int y0, int x1, int y1, F test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
-        return n;
-    }
-};
+using Shot = rwtest::Screenshot;
 
 inline int SceneIndex(const std::string& name) {
     for (int i = 0; i < rw::SceneManager::sceneCountInBuildSettings(); ++i)
@@ -101,8 +76,7 @@ public:
         const std::string path = (dataDir / name).string();
         EXPECT_TRUE(render->RequestScreenshot(path));
         Frames(2);
-        int comps = 0;
-        s.px.reset(stbi_load(path.c_str(), &s.w, &s.h, &comps, 3));
+        s.Load(path);
         if (const char* keep = std::getenv("ROADWEND_KEEP_SCREENSHOT"))
             std::filesystem::copy_file(path, std::string(keep) + "_" + name,
                                        std::filesystem::copy_options::overwrite_existing);
