@@ -219,7 +219,12 @@ void World::RunPass(Hook hook) {
     }
     snapshot_.assign(hookLists_[i].begin(), hookLists_[i].end());
     hookIdleMarked_ = false;
-    for (Component* c : snapshot_) {
+    // The pass waits on memory (each component and its object live apart): fetch them a few ahead.
+    const size_t n = snapshot_.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 8 < n) __builtin_prefetch(snapshot_[k + 8]);
+        if (k + 4 < n && snapshot_[k + 4]->object_) __builtin_prefetch(&snapshot_[k + 4]->object_->activeInHierarchy_);
+        Component* c = snapshot_[k];
         if (c->destroyPending_ || !c->started_ || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
         switch (hook) {
             case Hook::PhysicsStep: c->OnPhysicsStep(); break;

@@ -186,6 +186,9 @@ struct PhysicsWorld::Impl {
     std::vector<phys::ColliderEntry*> colliderList;
     std::vector<phys::BodyEntry*> bodyList;
     std::vector<phys::BodyEntry*> writeOrder;  // bodyList by depth: parents before children
+    std::vector<phys::JointEntry*> jointList;  // the joints map's values in its order
+    bool jointListDirty = true;
+    const std::vector<phys::JointEntry*>& JointList();
     bool writeOrderDirty = true;
     bool structureDirty = true;
     uint64_t ownersVersion = 0;  // counts the owner resolutions (colliders and joints cache what they found)

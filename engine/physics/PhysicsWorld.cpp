@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/physics/Internal.hpp"
+#include "engine/physics/IslandWorld.hpp"
 
 namespace rw {
 
@@ -102,7 +103,7 @@ PhysicsWorld::Impl::Impl() {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world = std::make_unique<phys::IslandWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     world->setGravity(ToBt(gGravity));
     filter = std::make_unique<OverlapFilter>(this);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
@@ -244,6 +245,7 @@ void PhysicsWorld::Impl::AddJoint(ConfigurableJoint* j) {
     e->alive = j->weak_from_this();
     j->physicsEntry_ = e.get();
     joints[j->InstanceId()] = std::move(e);
+    jointListDirty = true;
 }
 
 void PhysicsWorld::Impl::RemoveJoint(ConfigurableJoint* j) {
@@ -252,6 +254,16 @@ void PhysicsWorld::Impl::RemoveJoint(ConfigurableJoint* j) {
     DestroyConstraint(*e);
     j->physicsEntry_ = nullptr;
     joints.erase(j->InstanceId());
+    jointListDirty = true;
+}
+
+const std::vector<JointEntry*>& PhysicsWorld::Impl::JointList() {
+    if (jointListDirty) {
+        jointList.clear();
+        for (auto& [id, jp] : joints) jointList.push_back(jp.get());
+        jointListDirty = false;
+    }
+    return jointList;
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(ColliderEntry& e) {
@@ -944,7 +956,7 @@ void PhysicsWorld::Impl::Sync() {
         filterDirty = false;
     }
 
-    for (auto& [id, jp] : joints) SyncJoint(*jp);
+    for (JointEntry* jp : JointList()) SyncJoint(*jp);
 }
 
 // ---------------------------------------------------------------------------
@@ -1020,7 +1032,7 @@ void PhysicsWorld::Impl::Step(float dt) {
 
     // Joints: breaking and projection.
     std::vector<ConfigurableJoint*> broken;
-    for (auto& [id, jp] : joints) {
+    for (JointEntry* jp : JointList()) {
         JointEntry& j = *jp;
         if (!j.constraint) continue;
         if (!j.constraint->isEnabled()) {
