@@ -3,49 +3,19 @@
 # KAMO_UI_Options.json) from the layout below: edit the numbers here and run
 #   scripts/hud_layout.py assets/ui
 import json, sys
+
+from ui_blocks import ACCENT, CALL, DIM, EDGE, GREY, IMG, LABEL, O, R, STRETCH, TXT, WHITE
+
 OUT = sys.argv[1] if len(sys.argv) > 1 else "assets/ui"
 
 PANEL = [0.04, 0.06, 0.09, 0.74]
-EDGE = [1.0, 0.62, 0.12, 1]
-WHITE = [1, 1, 1, 1]
-GREY = [0.72, 0.76, 0.82, 1]
-DIM = [0.2, 0.23, 0.29, 0.95]
 
-def R(amin, amax, pivot, pos=(0, 0), size=(100, 100)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-def STRETCH(inset=(0, 0, 0, 0)):  # left, bottom, right, top insets
-    l, b, r, t = inset
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [(l - r) / 2, (b - t) / 2], "sizeDelta": [-(l + r), -(b + t)]}
-
-def O(name, comps, children=None, active=True):
-    o = {"name": name, "components": comps}
-    if children: o["children"] = children
-    if not active: o["active"] = False
-    return o
-
-def IMG(color, **kw):
-    d = {"type": "Image", "color": color, "raycastTarget": False}
-    d.update(kw)
-    return d
-
-def TXT(s, size, color=WHITE, align="MiddleCenter", wrap=False):
-    return {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False,
-            "wrap": wrap}
-
-def LABEL(name, s, size, rect, color=WHITE, align="MiddleCenter", wrap=False):
-    return O(name, [rect, TXT(s, size, color, align, wrap)])
 
 def BAR(name, rect, color, fill_origin=0):
     # A dark back with a horizontal fill image (the HUD sets its fill amount).
     return O(name, [rect, IMG(DIM)], [
         O("Fill", [STRETCH((2, 2, 2, 2)), IMG(color, imageType="Filled", fillMethod="Horizontal", fillOrigin=fill_origin,
                                                   fillAmount=0)])])
-
-def ACCENT(color=EDGE, height=3):
-    return O("Accent", [R((0, 1), (1, 1), (0.5, 1), (0, 0), (0, height)), IMG(color)])
 
 def BUTTON(name, caption, rect, calls, size=22, color=(0.16, 0.19, 0.25, 0.96), keys=None, text_color=WHITE):
     comps = [rect, {"type": "Image", "color": list(color)},
@@ -56,12 +26,6 @@ def BUTTON(name, caption, rect, calls, size=22, color=(0.16, 0.19, 0.25, 0.96), 
         if len(keys) > 1: inv["invokerKeyAlternative"] = keys[1]
     comps.append(inv)
     return O(name, comps, [LABEL("Label", caption, size, STRETCH(), text_color)])
-
-def CALL(target, comp, method, arg=None, objarg=None):
-    c = {"target": target, "component": comp, "method": method}
-    if arg is not None: c["argument"] = arg
-    if objarg is not None: c["objectArgument"] = objarg
-    return c
 
 # ---------------------------------------------------------------- options panel
 def options():

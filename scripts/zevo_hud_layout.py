@@ -7,64 +7,17 @@
 # its paths are rewritten into the template.
 import copy, json, os, sys
 
+from ui_blocks import ACCENT, CALL, DIM, EDGE, GREY, IMG, LABEL, O, R, STRETCH, TXT, WHITE
+
 ASSETS = sys.argv[1] if len(sys.argv) > 1 else "assets"
 OUT = os.path.join(ASSETS, "ui")
 
 PANEL = [0.04, 0.06, 0.09, 0.78]
-EDGE = [1.0, 0.62, 0.12, 1]
-WHITE = [1, 1, 1, 1]
-GREY = [0.72, 0.76, 0.82, 1]
-DIM = [0.2, 0.23, 0.29, 0.95]
 BTN = [0.16, 0.19, 0.25, 0.96]
 ON = [0.2, 0.75, 0.35, 1]
 DARK_TEXT = [0.08, 0.09, 0.12, 1]
 
 HUD = "HUD Canvas"  # every path below is relative to the template root
-
-
-def R(amin, amax, pivot, pos=(0, 0), size=(100, 100)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def STRETCH(inset=(0, 0, 0, 0)):  # left, bottom, right, top insets
-    l, b, r, t = inset
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [(l - r) / 2, (b - t) / 2], "sizeDelta": [-(l + r), -(b + t)]}
-
-
-def O(name, comps, children=None, active=True, rotation=None):
-    o = {"name": name, "components": comps}
-    if rotation is not None: o["rotation"] = rotation
-    if children: o["children"] = children
-    if not active: o["active"] = False
-    return o
-
-
-def IMG(color, **kw):
-    d = {"type": "Image", "color": color, "raycastTarget": False}
-    d.update(kw)
-    return d
-
-
-def TXT(s, size, color=WHITE, align="MiddleCenter", wrap=False):
-    return {"type": "Text", "text": s, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False,
-            "wrap": wrap}
-
-
-def LABEL(name, s, size, rect, color=WHITE, align="MiddleCenter", wrap=False):
-    return O(name, [rect, TXT(s, size, color, align, wrap)])
-
-
-def CALL(target, comp, method, arg=None, objarg=None):
-    c = {"target": target, "component": comp, "method": method}
-    if arg is not None: c["argument"] = arg
-    if objarg is not None: c["objectArgument"] = objarg
-    return c
-
-
-def ACCENT(color=EDGE, height=3):
-    return O("Accent", [R((0, 1), (1, 1), (0.5, 1), (0, 0), (0, height)), IMG(color)])
 
 
 def DASH_BUTTON(name, caption, rect, kind, with_on=False, size=15, color=BTN):
