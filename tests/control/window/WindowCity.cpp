@@ -29,12 +29,11 @@
 #include "game/FixCultureRuntime.hpp"
 #include "game/Managers/KAMO_GameplayManager.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
+#include "tests/support/ScratchDataDir.hpp"
 
 TEST(WindowCity, LeaveTheCarOntoThePavementWalkTwoMetresAndGetBackIn) {
     // One folder per process: other checkouts may run this test at the same time.
-    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_window_city_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    rw::DataDir::Set(dataDir);
+    const rwtest::ScratchDataDir dataDir("roadwend_window_city");
     rw::Prefs::ResetForTests();
     rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
     rw::Input::ResetForTests();
@@ -147,5 +146,4 @@ TEST(WindowCity, LeaveTheCarOntoThePavementWalkTwoMetresAndGetBackIn) {
         }
     }
     rw::ThreadPool::Shared().Shutdown();
-    std::filesystem::remove_all(dataDir);
 }

@@ -28,6 +28,7 @@
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 #include "vehicle/Vehicle/ZEVO_Input.hpp"
 
+#include "tests/support/ScratchDataDir.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace {
@@ -37,9 +38,7 @@ float Diff(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); 
 }  // namespace
 
 TEST(WindowDrive, ScriptedDriveOnTheTestTrackShowsTheCar) {
-    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_window_drive_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    rw::DataDir::Set(dataDir);
+    const rwtest::ScratchDataDir dataDir("roadwend_window_drive");
     rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
     rw::Input::ResetForTests();
     ZEVO_InputActions::ResetInstance();
@@ -133,5 +132,4 @@ TEST(WindowDrive, ScriptedDriveOnTheTestTrackShowsTheCar) {
         best = std::max(best, d);
     }
     EXPECT_GT(best, 0.15f) << "the car stands out from the sky and the ground";
-    std::filesystem::remove_all(dataDir);
 }

@@ -29,6 +29,7 @@
 #include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
+#include "tests/support/ScratchDataDir.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace {
@@ -45,9 +46,7 @@ struct Shot : rwtest::Screenshot {
 
 TEST(WindowHud, TheTowingGroundPlaysWithThePackageHud) {
     // Per process: several checkouts may run this test at once.
-    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_window_hud_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    rw::DataDir::Set(dataDir);
+    const rwtest::ScratchDataDir dataDir("roadwend_window_hud");
     rw::Prefs::ResetForTests();
     rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
     rw::Input::ResetForTests();
@@ -165,5 +164,4 @@ TEST(WindowHud, TheTowingGroundPlaysWithThePackageHud) {
         EXPECT_TRUE(truck->canControl);
     }
     rw::ThreadPool::Shared().Shutdown();
-    std::filesystem::remove_all(dataDir);
 }

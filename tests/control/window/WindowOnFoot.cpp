@@ -23,11 +23,10 @@
 #include "engine/render/RenderSystem.hpp"
 #include "vehicle/Manager/ZEVO.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
+#include "tests/support/ScratchDataDir.hpp"
 
 TEST(WindowOnFoot, LeaveTheCarWalkTwoMetresAndGetBackIn) {
-    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_window_onfoot_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    rw::DataDir::Set(dataDir);
+    const rwtest::ScratchDataDir dataDir("roadwend_window_onfoot");
     rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
     rw::Input::ResetForTests();
     QHX_InputActionsSource::ResetInstance();
@@ -107,5 +106,4 @@ TEST(WindowOnFoot, LeaveTheCarWalkTwoMetresAndGetBackIn) {
     ASSERT_TRUE(render->RequestScreenshot(shot));
     run(2);
     EXPECT_TRUE(std::filesystem::exists(shot));
-    std::filesystem::remove_all(dataDir);
 }

@@ -27,6 +27,7 @@
 #include "game/Managers/KAMO_GameplayManager.hpp"
 #include "vehicle/Vehicle/ZEVO_CarController.hpp"
 
+#include "tests/support/ScratchDataDir.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace {
@@ -40,9 +41,7 @@ int SceneIndex(std::string_view name) {
 }  // namespace
 
 TEST(CityMinimapWindow, TheMinimapShowsTheCityAroundThePlayersArrow) {
-    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_city_minimap_window_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    rw::DataDir::Set(dataDir);
+    const rwtest::ScratchDataDir dataDir("roadwend_city_minimap_window");
     rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
     rw::Input::ResetForTests();
 

@@ -24,6 +24,7 @@
 #include "engine/ui/UISystem.hpp"
 #include "vehicle/Settings/ZEVO_InputActions.hpp"
 
+#include "tests/support/ScratchDataDir.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace citywindow {
@@ -40,9 +41,7 @@ class Rig {
 public:
     // A window of the given size; `name` names the data folder (one per process).
     Rig(const std::string& name, int width, int height)
-        : dataDir(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(dataDir);
-        rw::DataDir::Set(dataDir);
+        : dataDir(name) {
         rw::Prefs::ResetForTests();
         rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
         rw::Input::ResetForTests();
@@ -58,7 +57,6 @@ public:
     }
     ~Rig() {
         engine.reset();
-        std::filesystem::remove_all(dataDir);
     }
     bool hasWindow() const { return render->hasWindow(); }
     // Loads the City and runs past its fade and start countdown.
@@ -83,7 +81,7 @@ public:
         return s;
     }
 
-    const std::filesystem::path dataDir;
+    const rwtest::ScratchDataDir dataDir;  // removed after the engine, which may still write to it
     std::unique_ptr<rw::Engine> engine;
     rw::RenderSystem* render = nullptr;
 };

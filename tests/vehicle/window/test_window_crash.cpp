@@ -26,6 +26,7 @@
 #include "vehicle/Vehicle/ZEVO_Damage.hpp"
 #include "vehicle/Vehicle/ZEVO_Light.hpp"
 #include "vehicle/Vehicle/ZEVO_Lights.hpp"
+#include "tests/support/ScratchDataDir.hpp"
 
 namespace {
 
@@ -48,9 +49,7 @@ float MaxDiff(const std::vector<std::vector<glm::vec3>>& a, const std::vector<st
 }  // namespace
 
 TEST(WindowCrash, AWallDentsTheCarTakesItsBumperAndAHeadlightAndRepairRestoresIt) {
-    const auto dataDir = std::filesystem::temp_directory_path() / ("roadwend_window_crash_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    rw::DataDir::Set(dataDir);
+    const rwtest::ScratchDataDir dataDir("roadwend_window_crash");
     rw::Assets::SetRoot(ROADWEND_ASSET_DIR);
     rw::Input::ResetForTests();
     ZEVO_InputActions::ResetInstance();
@@ -136,5 +135,4 @@ TEST(WindowCrash, AWallDentsTheCarTakesItsBumperAndAHeadlightAndRepairRestoresIt
     EXPECT_EQ(MaxDiff(repaired, original), 0.0f) << "the original shape is back";
     EXPECT_FALSE(bumper->broken);
     EXPECT_FALSE(headlightBroken());
-    std::filesystem::remove_all(dataDir);
 }
