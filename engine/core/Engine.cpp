@@ -610,6 +610,9 @@ void Engine::Frame(float realSeconds) {
     delta_ = std::min(unscaledDelta_, config_.maximumDeltaTime) * timeScale_;
 
     for (auto& s : subsystems_) s->BeginFrame();
+    // Headless runs are deterministic: the tasks of the last frame hand back their results
+    // now, in the order they were started, however long the workers took.
+    if (config_.headless) ThreadPool::Shared().WaitIdle();
     MainThread::Pump();
     PhysicsSteps();
 

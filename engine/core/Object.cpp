@@ -27,6 +27,7 @@ const TypeInfo& Object::StaticType() {
     return *info;
 }
 const TypeInfo& Object::Type() const { return StaticType(); }
+bool Object::IsOfType(const TypeInfo& type) const { return Type().IsA(type); }
 
 void Object::Destroy(Object* target, float delaySeconds) {
     if (!target || !Engine::Exists()) return;

@@ -52,6 +52,8 @@ public:
     // The registered type of the dynamic class (see Reflect.hpp).
     virtual const TypeInfo& Type() const;
     static const TypeInfo& StaticType();
+    // Whether the registered type of the dynamic class is `type` or derives from it.
+    bool IsOfType(const TypeInfo& type) const;
 
     // Request destruction of an object or a component at the end of the frame.
     static void Destroy(Object* target, float delaySeconds = 0.0f);
@@ -395,18 +397,29 @@ struct Build {
     static void SetEnabledRaw(Component& c, bool e) { c.enabled_ = e; }
     static void SetObjectRaw(Component& c, SceneObject* o) { c.object_ = o; }
 };
+// A component class that declares its own registered type (RW_TYPE): the
+// component lookups then follow the registered base chain, which every such
+// class names after its first base, instead of a dynamic_cast.
+template <class T>
+concept OwnRegisteredComponent = std::is_base_of_v<Component, T> && requires { typename T::RwSelf; } &&
+                                 std::is_same_v<typename T::RwSelf, T>;
+template <class T>
+T* As(Component* c) {
+    if constexpr (OwnRegisteredComponent<T>) return c->IsOfType(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+}
 template <class T>
 T* FirstOn(const SceneObject& o) {
     for (const auto& c : o.components())
         if (!c->IsDestroyPending())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
     return nullptr;
 }
 template <class T>
 void AllOn(const SceneObject& o, std::vector<T*>& out) {
     for (const auto& c : o.components())
         if (!c->IsDestroyPending())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
 }
 template <class T>
 T* FirstInTree(const SceneObject& o, bool includeInactive) {

@@ -497,6 +497,8 @@ private:
 namespace detail {
 template <class T, class Base>
 TypeInfo* MakeType(const char* name, void (*describe)(TypeBuilder<T>&)) {
+    // The component lookups follow this chain: the base named must be a real base.
+    static_assert(std::is_same_v<Base, void> || std::is_base_of_v<Base, T>, "RW_TYPE names a class that is no base");
     auto* info = new TypeInfo();  // lives for the process
     info->name = name;
     if constexpr (!std::is_same_v<Base, void>) info->base = &Base::StaticType();
@@ -518,6 +520,7 @@ struct AutoRegister {
 #define RW_TYPE(T, BaseT)                                                \
 public:                                                                  \
     using Super = BaseT;                                                 \
+    using RwSelf = T;                                                    \
     static const ::rw::TypeInfo& StaticType();                           \
     const ::rw::TypeInfo& Type() const override { return StaticType(); } \
                                                                          \

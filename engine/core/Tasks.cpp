@@ -2,6 +2,7 @@
 
 #include "Log.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace rw {
@@ -12,7 +13,8 @@ namespace {
 
 struct MainQueue {
     std::mutex mutex;
-    std::vector<std::function<void()>> items;
+    std::vector<std::pair<uint64_t, std::function<void()>>> items;  // by sequence number when pumped
+    uint64_t next = 0;  // the next sequence number (tasks take theirs when started)
     std::thread::id mainId = std::this_thread::get_id();
 };
 
@@ -25,23 +27,37 @@ MainQueue& Queue() {
 // The queue is created during static initialisation, on the starting thread.
 [[maybe_unused]] const bool kMainQueueCreated = (Queue(), true);
 
+uint64_t NextSequence() {
+    MainQueue& q = Queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    return q.next++;
+}
+
 }  // namespace
 
 void MainThread::Post(std::function<void()> work) {
     if (!work) return;
     MainQueue& q = Queue();
     std::lock_guard<std::mutex> lock(q.mutex);
-    q.items.push_back(std::move(work));
+    q.items.emplace_back(q.next++, std::move(work));
+}
+
+void MainThread::PostNumbered(uint64_t seq, std::function<void()> work) {
+    if (!work) return;
+    MainQueue& q = Queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    q.items.emplace_back(seq, std::move(work));
 }
 
 size_t MainThread::Pump() {
     MainQueue& q = Queue();
-    std::vector<std::function<void()>> batch;
+    std::vector<std::pair<uint64_t, std::function<void()>>> batch;
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         batch.swap(q.items);
     }
-    for (auto& item : batch) {
+    std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [seq, item] : batch) {
         try {
             item();
         } catch (const std::exception& e) {
@@ -72,6 +88,8 @@ size_t MainThread::Pending() {
 }
 
 // ---- TaskBase ---------------------------------------------------------------
+
+TaskBase::TaskBase(CancellationToken token) : token_(std::move(token)), seq_(NextSequence()) {}
 
 bool TaskBase::IsDone() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -109,7 +127,7 @@ void TaskBase::AddContinuation(std::function<void()> fn) {
             return;
         }
     }
-    MainThread::Post(std::move(fn));
+    MainThread::PostNumbered(seq_, std::move(fn));
 }
 
 void TaskBase::Finish(bool cancelled, bool failed, std::string error) {
@@ -123,7 +141,7 @@ void TaskBase::Finish(bool cancelled, bool failed, std::string error) {
         later.swap(continuations_);
     }
     cv_.notify_all();
-    for (auto& fn : later) MainThread::Post(std::move(fn));
+    for (auto& fn : later) MainThread::PostNumbered(seq_, std::move(fn));
 }
 
 // ---- ThreadPool -------------------------------------------------------------
@@ -197,9 +215,22 @@ void ThreadPool::WorkerLoop() {
                 queue_.clear();
                 head_ = 0;
             }
+            ++running_;
         }
         job(true);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            --running_;
+            if (running_ == 0 && head_ == queue_.size()) idle_.notify_all();
+        }
     }
+}
+
+void ThreadPool::WaitIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (const auto& w : workers_)
+        if (w.get_id() == std::this_thread::get_id()) return;  // a task waiting for itself would never end
+    idle_.wait(lock, [&] { return (running_ == 0 && head_ == queue_.size()) || workers_.empty(); });
 }
 
 void ThreadPool::Shutdown() {
@@ -223,6 +254,7 @@ void ThreadPool::Shutdown() {
     for (auto& w : workers) w.join();
     // Queued tasks never ran: mark them cancelled and done so nobody waits forever.
     for (auto& job : dropped) job(false);
+    idle_.notify_all();
 }
 
 }  // namespace rw

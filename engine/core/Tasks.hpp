@@ -59,6 +59,12 @@ public:
     static void SetMainThread();
     // Number of items waiting.
     static size_t Pending();
+
+private:
+    friend class TaskBase;
+    // Queues work under a sequence number: a pump runs its items by number, so the
+    // results of tasks come back in the order the tasks were started.
+    static void PostNumbered(uint64_t seq, std::function<void()> work);
 };
 
 class ThreadPool;
@@ -66,7 +72,7 @@ class ThreadPool;
 // State shared by every task: completion, cancellation and failure.
 class TaskBase : public std::enable_shared_from_this<TaskBase> {
 public:
-    explicit TaskBase(CancellationToken token) : token_(std::move(token)) {}
+    explicit TaskBase(CancellationToken token);
     virtual ~TaskBase() = default;
     TaskBase(const TaskBase&) = delete;
     TaskBase& operator=(const TaskBase&) = delete;
@@ -98,6 +104,7 @@ private:
     void Finish(bool cancelled, bool failed, std::string error);
 
     CancellationToken token_;
+    uint64_t seq_;  // when the task was started, among everything posted to the main thread
     mutable std::mutex mutex_;
     mutable std::condition_variable cv_;
     bool done_ = false;
@@ -195,6 +202,10 @@ public:
     size_t WorkerCount() const { return workerCount_; }
     // Tasks queued but not started.
     size_t Queued() const;
+    // Blocks until no task is queued or running. The headless frame loop waits so
+    // that a task started in one frame hands its result back at the start of the
+    // next, however busy the machine is: headless runs stay deterministic.
+    void WaitIdle();
 
 private:
     using Job = std::function<void(bool run)>;
@@ -205,8 +216,10 @@ private:
     size_t workerCount_;
     mutable std::mutex mutex_;
     std::condition_variable cv_;
+    std::condition_variable idle_;  // signalled when the last running task ends with nothing queued
     std::vector<Job> queue_;  // FIFO: runs from head_
     size_t head_ = 0;
+    size_t running_ = 0;  // tasks a worker has taken and not finished
     std::vector<std::thread> workers_;
     bool stopping_ = false;
     bool finalShutdown_ = false;

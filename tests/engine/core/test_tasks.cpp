@@ -1,3 +1,4 @@
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Tasks.hpp"
 
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
 using rw::CancellationSource;
@@ -193,4 +195,31 @@ TEST_F(TasksTest, InlineModeRunsOnTheCallingThread) {
     auto t = pool.Run([&] { where = std::this_thread::get_id(); });
     EXPECT_TRUE(t->IsDone());
     EXPECT_EQ(where, std::this_thread::get_id());
+}
+
+// A headless frame waits for the shared workers: what the tasks started before
+// it return is handed back in that frame, in the order the tasks were started,
+// however long they took. Without the wait a slow task's result lands in a
+// frame that depends on the machine's load.
+TEST_F(TasksTest, HeadlessFramesTakeEveryResultAtTheNextFrameInStartOrder) {
+    rw::Engine engine(rw::EngineConfig{.headless = true});
+    std::vector<int> order;
+    auto slow = ThreadPool::Shared().Run([] {
+        std::this_thread::sleep_for(60ms);
+        return 1;
+    });
+    auto quick = ThreadPool::Shared().Run([] { return 2; });
+    slow->ContinueOnMain([&](Task<int>& t) { order.push_back(t.Result()); });
+    quick->ContinueOnMain([&](Task<int>& t) { order.push_back(t.Result()); });
+    engine.RunFrames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    // A plain post made after a task was started runs after that task's result.
+    auto again = ThreadPool::Shared().Run([] {
+        std::this_thread::sleep_for(20ms);
+        return 3;
+    });
+    again->ContinueOnMain([&](Task<int>& t) { order.push_back(t.Result()); });
+    MainThread::Post([&] { order.push_back(4); });
+    engine.RunFrames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "engine/core/Assets.hpp"
@@ -228,4 +229,25 @@ TEST_F(CitySceneTest, StreetPropsStandUntilACarKnocksOneAway) {
     }
     EXPECT_TRUE(knocked);
     EXPECT_FALSE(hit) << "a hard hit removes the prop a few seconds later";
+}
+
+// Component lookups follow the registered type chain instead of a cast: on
+// every component of the City with its cars, the chain must answer as the
+// cast does, for every type found there and each of its bases.
+TEST_F(CitySceneTest, EveryComponentsRegisteredTypesAnswerLikeACast) {
+    engine->RunFrames(2);
+    const std::vector<rw::Component*> comps = rw::FindObjectsOfType<rw::Component>(true);
+    std::set<const rw::TypeInfo*> types;
+    for (rw::Component* c : comps)
+        for (const rw::TypeInfo* t = &c->Type(); t; t = t->base) types.insert(t);
+    ASSERT_GT(types.size(), 50u);
+    int mismatches = 0;
+    for (rw::Component* c : comps)
+        for (const rw::TypeInfo* t : types)
+            if (c->IsOfType(*t) != (t->cast(c) != nullptr) && ++mismatches < 5)
+                ADD_FAILURE() << c->Type().name << " against " << t->name;
+    EXPECT_EQ(mismatches, 0);
+    // And the typed lookups find what a cast finds.
+    EXPECT_EQ(car->GetComponent<ZEVO_CarController>(), car);
+    EXPECT_EQ(car->object().GetComponentInChildren<ZEVO_Input>(true), car->Inputs());
 }
