@@ -1,6 +1,9 @@
 // Scripted play-throughs of the gameplay scene: the shipped script waits
 // through the countdown, drives and ends with the score paid into money; other
 // scripts press controls of the scripted device and click the UI.
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,12 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/DriveScript.hpp"
+#include "engine/core/Tasks.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/Managers/KAMO_GameplayManager.hpp"
 #include "game/Player/KAMO_Player.hpp"
+#include "vehicle/Manager/ZEVO_SceneManager.hpp"
 #include "tests/game/GameTest.hpp"
 
 namespace gametest {
@@ -123,6 +128,43 @@ TEST_F(Playthrough, RammingAPoliceCarGetsThePlayerBustedFinedAndReleased) {
     EXPECT_GT(fine, 0);
     EXPECT_EQ(lines[release - 1].money - lines[release].money, fine);
     EXPECT_EQ(KAMO::GetMoney(), lines.back().money);
+}
+
+// The ram dents both cars, and the dents are worked out on worker tasks: the
+// same drive ends in the same state with the tasks on workers and run inline.
+// Each run gets a process of its own (a second run in one process starts with
+// the first one's persistent objects and clock).
+TEST_F(Playthrough, TheRamEndsTheSameWithWorkerTasksOnAndOff) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto reportOf = [](bool inlineTasks, pid_t parent) {
+        return std::filesystem::temp_directory_path() /
+               ("roadwend_ram_" + std::to_string(parent) + (inlineTasks ? "_inline.txt" : "_workers.txt"));
+    };
+    // Runs in the child: the drive, its report lines into a file named by the parent's pid.
+    const auto drive = [&](bool inlineTasks) {
+        rw::ThreadPool::Shared().SetRunInline(inlineTasks);
+        if (!rw::SceneManager::LoadScene(SceneIndex("police_test"))) std::exit(3);
+        std::vector<Line> lines;
+        if (Run(std::string(ROADWEND_ASSET_DIR) + "/scripts/police_bust.json", lines) != 0) std::exit(4);
+        if (!ZEVO_SceneManager::multithreadingSupported) std::exit(5);  // the dents did not go to the tasks
+        std::ofstream out(reportOf(inlineTasks, ::getppid()));
+        for (const Line& l : lines) out << l.text << "\n";
+        out.close();
+        std::exit(out ? 0 : 6);
+    };
+    EXPECT_EXIT(drive(false), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(drive(true), ::testing::ExitedWithCode(0), "");
+    const auto read = [](const std::filesystem::path& path) {
+        std::vector<std::string> lines;
+        std::ifstream in(path);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        std::filesystem::remove(path);
+        return lines;
+    };
+    const std::vector<std::string> workers = read(reportOf(false, ::getpid())), inlined = read(reportOf(true, ::getpid()));
+    ASSERT_GE(workers.size(), 30u);
+    ASSERT_EQ(workers.size(), inlined.size());
+    for (size_t i = 0; i < workers.size(); ++i) ASSERT_EQ(workers[i], inlined[i]) << "report line " << i;
 }
 
 TEST_F(Playthrough, AScriptPressesControlsOfTheScriptedDevice) {
