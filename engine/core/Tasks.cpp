@@ -230,6 +230,20 @@ void ThreadPool::WaitIdle() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (const auto& w : workers_)
         if (w.get_id() == std::this_thread::get_id()) return;  // a task waiting for itself would never end
+    // Rather than wait for a worker to wake up, run what none has taken yet here
+    // (as the inline mode does), then wait for the ones already running.
+    while (head_ < queue_.size() && !stopping_) {
+        Job job = std::move(queue_[head_++]);
+        if (head_ == queue_.size()) {
+            queue_.clear();
+            head_ = 0;
+        }
+        ++running_;
+        lock.unlock();
+        job(true);
+        lock.lock();
+        --running_;
+    }
     idle_.wait(lock, [&] { return (running_ == 0 && head_ == queue_.size()) || workers_.empty(); });
 }
 

@@ -202,9 +202,10 @@ public:
     size_t WorkerCount() const { return workerCount_; }
     // Tasks queued but not started.
     size_t Queued() const;
-    // Blocks until no task is queued or running. The headless frame loop waits so
-    // that a task started in one frame hands its result back at the start of the
-    // next, however busy the machine is: headless runs stay deterministic.
+    // Blocks until no task is queued or running, running the queued ones on the
+    // calling thread meanwhile. The headless frame loop waits so that a task
+    // started in one frame hands its result back at the start of the next, however
+    // busy the machine is: headless runs stay deterministic.
     void WaitIdle();
 
 private:
