@@ -210,20 +210,27 @@ void ThreadPool::WorkerLoop() {
             cv_.wait(lock, [&] { return stopping_ || head_ < queue_.size(); });
             if (head_ == queue_.size()) return;  // stopping with nothing left
             if (stopping_) return;
-            job = std::move(queue_[head_++]);
-            if (head_ == queue_.size()) {
-                queue_.clear();
-                head_ = 0;
-            }
-            ++running_;
+            job = TakeJobLocked();
         }
         job(true);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            --running_;
-            if (running_ == 0 && head_ == queue_.size()) idle_.notify_all();
-        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        EndJobLocked();
     }
+}
+
+ThreadPool::Job ThreadPool::TakeJobLocked() {
+    Job job = std::move(queue_[head_++]);
+    if (head_ == queue_.size()) {
+        queue_.clear();
+        head_ = 0;
+    }
+    ++running_;
+    return job;
+}
+
+void ThreadPool::EndJobLocked() {
+    --running_;
+    if (running_ == 0 && head_ == queue_.size()) idle_.notify_all();
 }
 
 void ThreadPool::WaitIdle() {
@@ -233,16 +240,11 @@ void ThreadPool::WaitIdle() {
     // Rather than wait for a worker to wake up, run what none has taken yet here
     // (as the inline mode does), then wait for the ones already running.
     while (head_ < queue_.size() && !stopping_) {
-        Job job = std::move(queue_[head_++]);
-        if (head_ == queue_.size()) {
-            queue_.clear();
-            head_ = 0;
-        }
-        ++running_;
+        Job job = TakeJobLocked();
         lock.unlock();
         job(true);
         lock.lock();
-        --running_;
+        EndJobLocked();
     }
     idle_.wait(lock, [&] { return (running_ == 0 && head_ == queue_.size()) || workers_.empty(); });
 }

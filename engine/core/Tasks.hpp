@@ -212,6 +212,9 @@ private:
     using Job = std::function<void(bool run)>;
     void Enqueue(Job job);
     void WorkerLoop();
+    // With mutex_ held: the next queued job, counted as running; and its end.
+    Job TakeJobLocked();
+    void EndJobLocked();
     static void ReportFailure(const char* what);
 
     size_t workerCount_;
